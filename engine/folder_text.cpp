@@ -1,0 +1,20 @@
+#include "folder_text.h"
+
+#include "platform/file_system.h"
+
+namespace velmora::engine {
+
+std::string folderPrefix(std::string_view folderText) {
+    std::string prefix(folderText);
+    if (prefix.empty() || prefix.back() != platform::kSeparator)
+        prefix += platform::kSeparator;
+    return prefix;
+}
+
+std::string searchPattern(std::string_view prefix) {
+    std::string pattern(prefix);
+    pattern += "*.*";
+    return pattern;
+}
+
+} // namespace velmora::engine

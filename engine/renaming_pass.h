@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace velmora::engine {
+
+// Where a renaming pass reports the files it renamed.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // One renamed file, by its new name without any folder part.
+    virtual void appendRow(std::string_view name) = 0;
+    // Called once, just before the first row.
+    virtual void showList() = 0;
+};
+
+// Renames every plain file of the folder to all lower case (lowerMode) or all
+// upper case and reports each renamed file to the sink, in listing order.
+//
+// - Each plain file is visited at most once: the listing is taken in full
+//   before the first rename.
+// - The pass stops after foundCount successful renames; 0 means no cap. The
+//   first file's success is never tested against the cap.
+// - Only the name is case-mapped; the folder text is used as given.
+// - Nothing is ever overwritten: a file whose new name another entry holds
+//   keeps its name. Failures are skipped silently.
+// - A file is reported only if the folder holds it under its new name once
+//   the renames are done, so the rows come after all renames.
+// - An empty folder text renames nothing.
+void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t foundCount,
+                     RowSink& sink,
+                     platform::FileSystem& fileSystem = platform::nativeFileSystem());
+
+} // namespace velmora::engine

@@ -1,0 +1,136 @@
+#include "entry_search.h"
+#include "folder_count.h"
+#include "folder_text.h"
+#include "temp_folder.h"
+
+#include <functional>
+#include "case_name.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::engine {
+namespace {
+
+using test::TempFolder;
+
+std::vector<std::string> searchAll(const std::string& folderText) {
+    std::vector<std::string> names;
+    const auto folder = platform::nativeFileSystem().openFolder(folderPrefix(folderText));
+    if (!folder)
+        return names;
+    EntrySearch search(*folder);
+    std::string_view name;
+    if (search.open(name)) {
+        do
+            names.emplace_back(name);
+        while (search.next(name));
+        search.close();
+    }
+    return names;
+}
+
+struct FilterCase {
+    const char* name;
+    std::function<void(const TempFolder&)> make;
+    bool passes;
+};
+
+class EntryFilterTest : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(EntryFilterTest, OnlyPlainFilesPass) {
+    TempFolder dir;
+    GetParam().make(dir);
+    const auto names = searchAll(dir.path());
+    if (GetParam().passes)
+        EXPECT_EQ(names, std::vector<std::string>{"entry"});
+    else
+        EXPECT_TRUE(names.empty()) << names.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EntryFilterTest,
+    testing::Values(
+        FilterCase{"plain_file", [](auto& d) { d.file("entry"); }, true},
+        FilterCase{"read_only_file",
+                   [](auto& d) {
+                       d.file("entry");
+                       chmod((d / "entry").c_str(), 0444);
+                   },
+                   true},
+        FilterCase{"empty_file", [](auto& d) { d.write("entry", ""); }, true},
+        FilterCase{"subfolder", [](auto& d) { d.folder("entry"); }, false},
+        FilterCase{"hidden_file", [](auto& d) { d.file(".entry"); }, false},
+        FilterCase{"fifo", [](auto& d) { d.fifo("entry"); }, false},
+        FilterCase{"socket", [](auto& d) { d.socket("entry"); }, false},
+        FilterCase{"link_to_folder",
+                   [](auto& d) {
+                       d.folder(".target");
+                       d.symlink(".target", "entry");
+                   },
+                   false},
+        FilterCase{"link_to_file",
+                   [](auto& d) {
+                       d.file(".target");
+                       d.symlink(".target", "entry");
+                   },
+                   true},
+        FilterCase{"dangling_link", [](auto& d) { d.symlink("nowhere", "entry"); }, true}),
+    test::CaseName());
+
+TEST(EntrySearch, FolderOfOnlySkippedEntriesYieldsNothingOnOpen) {
+    TempFolder dir;
+    dir.folder("Images");
+    dir.file(".htaccess");
+    dir.fifo("pipe");
+    EXPECT_TRUE(searchAll(dir.path()).empty());
+}
+
+struct CountCase {
+    const char* name;
+    std::vector<std::string> files;
+    std::int32_t count;
+};
+
+class FolderCountTest : public testing::TestWithParam<CountCase> {};
+
+TEST_P(FolderCountTest, CountsPlainFilesWithOneCountingZero) {
+    TempFolder dir;
+    dir.folder("sub");
+    dir.file(".hidden");
+    for (const auto& name : GetParam().files)
+        dir.file(name);
+    EXPECT_EQ(folderCount(dir.path()), GetParam().count);
+    EXPECT_EQ(folderCount(dir.path() + "/"), GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FolderCountTest,
+                         testing::Values(CountCase{"none", {}, 0}, CountCase{"one", {"a.txt"}, 0},
+                                         CountCase{"two", {"a.txt", "b.txt"}, 2},
+                                         CountCase{"five", {"a", "b", "c", "d", "e"}, 5}),
+                         test::CaseName());
+
+TEST(FolderCount, MissingFolderCountsZero) {
+    TempFolder dir;
+    EXPECT_EQ(folderCount(dir / "missing"), 0);
+}
+
+TEST(FolderCount, AFileIsNotAFolder) {
+    TempFolder dir;
+    dir.file("a");
+    dir.file("b");
+    EXPECT_EQ(folderCount(dir / "a"), 0);
+}
+
+TEST(FolderCount, EmptyTextNeverReachesRootOrWorkingFolder) {
+    TempFolder dir;
+    dir.file("a");
+    dir.file("b");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(folderCount(""), 0);
+    EXPECT_EQ(folderCount("."), 2) << "a relative text is read against the working folder";
+    std::filesystem::current_path(previous);
+}
+
+} // namespace
+} // namespace velmora::engine

@@ -1,0 +1,85 @@
+#include "case_map.h"
+#include "folder_text.h"
+
+#include "case_name.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::engine {
+namespace {
+
+struct PrefixCase {
+    const char* text;
+    const char* prefix;
+};
+
+class FolderPrefixTest : public testing::TestWithParam<PrefixCase> {};
+
+TEST_P(FolderPrefixTest, AppendsOneSeparatorUnlessLastByteIsOne) {
+    EXPECT_EQ(folderPrefix(GetParam().text), GetParam().prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Posix, FolderPrefixTest,
+                         testing::Values(PrefixCase{"/work/site", "/work/site/"},
+                                         PrefixCase{"/work/site/", "/work/site/"},
+                                         PrefixCase{"/", "/"},
+                                         PrefixCase{"site", "site/"},
+                                         PrefixCase{"./", "./"},
+                                         // Only the last byte counts, and a backslash is
+                                         // an ordinary byte of a name here.
+                                         PrefixCase{"/work//", "/work//"},
+                                         PrefixCase{"C:\\Work\\", "C:\\Work\\/"},
+                                         PrefixCase{"", "/"}));
+
+TEST(SearchPattern, MatchesEveryEntry) { EXPECT_EQ(searchPattern("/work/"), "/work/*.*"); }
+
+// Reference maps written independently of the implementation.
+char referenceLower(unsigned char c) {
+    return static_cast<char>(c >= 0x41 && c <= 0x5A ? c + 0x20 : c);
+}
+char referenceUpper(unsigned char c) {
+    return static_cast<char>(c >= 0x61 && c <= 0x7A ? c - 0x20 : c);
+}
+
+TEST(CaseMap, EveryByteValue) {
+    for (int value = 0; value <= 0xFF; ++value) {
+        const std::string byte(1, static_cast<char>(value));
+        SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << value);
+        EXPECT_EQ(toLower(byte), std::string(1, referenceLower(static_cast<unsigned char>(value))));
+        EXPECT_EQ(toUpper(byte), std::string(1, referenceUpper(static_cast<unsigned char>(value))));
+    }
+}
+
+struct MapCase {
+    const char* name;
+    std::string text;
+    std::string lower;
+    std::string upper;
+};
+
+class CaseMapTest : public testing::TestWithParam<MapCase> {};
+
+TEST_P(CaseMapTest, MapsLettersOnly) {
+    const MapCase& c = GetParam();
+    EXPECT_EQ(toLower(c.text), c.lower);
+    EXPECT_EQ(toUpper(c.text), c.upper);
+    EXPECT_EQ(caseFor(c.text, true), c.lower);
+    EXPECT_EQ(caseFor(c.text, false), c.upper);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, CaseMapTest,
+    testing::Values(MapCase{"path", "C:\\Web\\Index.HTML", "c:\\web\\index.html", "C:\\WEB\\INDEX.HTML"},
+                    // a-umlaut in code page 1252 stays as it is.
+                    MapCase{"latin1", "\xE4rger.txt", "\xE4rger.txt", "\xE4RGER.TXT"},
+                    MapCase{"utf8", "\xC3\x84rger.TXT", "\xC3\x84rger.txt", "\xC3\x84RGER.TXT"},
+                    MapCase{"edges", "@AZ[`az{\x7F\x80\xFF", "@az[`az{\x7F\x80\xFF",
+                            "@AZ[`AZ{\x7F\x80\xFF"},
+                    MapCase{"nul", "A\0b"s, "a\0b"s, "A\0B"s},
+                    MapCase{"empty", "", "", ""}),
+    test::CaseName());
+
+} // namespace
+} // namespace velmora::engine

@@ -1,0 +1,108 @@
+// Pass behaviour at moments no file system produces on its own: a file gone
+// between listing and rename, a folder swapped mid-pass, a driver that
+// reports renames it never did.
+#include "hooked_file_system.h"
+#include "recording_sink.h"
+#include "renaming_pass.h"
+#include "temp_folder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace velmora::engine {
+namespace {
+
+using test::HookedFileSystem;
+using test::RecordingSink;
+using test::TempFolder;
+
+TEST(PassHooks, ListsTheWholeFolderBeforeTheFirstRename) {
+    TempFolder dir;
+    for (const char* name : {"A", "B", "C", "D"})
+        dir.file(name);
+    HookedFileSystem fs;
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink, fs);
+
+    const auto firstRename = std::find_if(fs.calls.begin(), fs.calls.end(),
+                                          [](const auto& call) { return call != "list"; });
+    // ".", "..", four files and the end of the listing.
+    EXPECT_EQ(firstRename - fs.calls.begin(), 7);
+    EXPECT_EQ(std::count_if(fs.calls.begin(), fs.calls.end(),
+                            [](const auto& call) { return call.starts_with("rename"); }),
+              4);
+    EXPECT_EQ(sink.rows.size(), 4u);
+}
+
+TEST(PassHooks, FileDeletedBeforeItsRenameIsSkipped) {
+    TempFolder dir;
+    dir.file("A.TXT");
+    dir.file("B.TXT");
+    dir.file("C.TXT");
+    HookedFileSystem fs;
+    bool deleted = false;
+    fs.beforeRename = [&](const std::string&, const std::string&) {
+        if (!deleted)
+            deleted = std::remove((dir / "B.TXT").c_str()) == 0;
+    };
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink, fs);
+    EXPECT_EQ(std::set<std::string>(sink.rows.begin(), sink.rows.end()),
+              (std::set<std::string>{"a.txt", "c.txt"}));
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"a.txt", "c.txt"}));
+}
+
+TEST(PassHooks, FolderMovedMidPassKeepsReceivingTheRenames) {
+    TempFolder dir;
+    dir.folder("Site");
+    dir.file("Site/A.TXT");
+    dir.file("Site/B.TXT");
+    HookedFileSystem fs;
+    bool swapped = false;
+    fs.beforeRename = [&](const std::string&, const std::string&) {
+        if (swapped)
+            return;
+        swapped = true;
+        std::filesystem::rename(dir / "Site", dir / "Moved");
+        dir.folder("Site");
+        dir.file("Site/A.TXT");
+        dir.file("Site/B.TXT");
+    };
+    RecordingSink sink;
+    runRenamingPass(dir / "Site", true, 0, sink, fs);
+    EXPECT_EQ(dir.names("Moved"), (std::set<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(dir.names("Site"), (std::set<std::string>{"A.TXT", "B.TXT"}));
+    EXPECT_EQ(sink.rows.size(), 2u);
+}
+
+TEST(PassHooks, RenameReportedButNotDoneGetsNoRow) {
+    TempFolder dir;
+    dir.file("Index.HTML");
+    dir.file("logo.gif"); // already in case: no call, still listed
+    HookedFileSystem fs;
+    fs.pretendRenames = true;
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink, fs);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"<show>", "logo.gif"}));
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"Index.HTML", "logo.gif"}));
+}
+
+TEST(PassHooks, SecondPassListsEveryFileAgainWithoutRenaming) {
+    TempFolder dir;
+    dir.file("A.TXT");
+    dir.file("B.TXT");
+    RecordingSink first;
+    runRenamingPass(dir.path(), true, 0, first);
+    HookedFileSystem fs;
+    RecordingSink second;
+    runRenamingPass(dir.path(), true, 0, second, fs);
+    // Listing order may change with the names, so compare as sets.
+    const std::set<std::string> expected{"a.txt", "b.txt"};
+    EXPECT_EQ(std::set<std::string>(first.rows.begin(), first.rows.end()), expected);
+    EXPECT_EQ(std::set<std::string>(second.rows.begin(), second.rows.end()), expected);
+    EXPECT_TRUE(std::none_of(fs.calls.begin(), fs.calls.end(),
+                             [](const auto& call) { return call.starts_with("rename"); }));
+}
+
+} // namespace
+} // namespace velmora::engine

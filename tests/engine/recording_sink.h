@@ -1,0 +1,21 @@
+#pragma once
+
+#include "renaming_pass.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+
+// Records what a pass reports; "show" marks where the list was shown.
+struct RecordingSink final : engine::RowSink {
+    std::vector<std::string> events;
+    std::vector<std::string> rows;
+    void appendRow(std::string_view name) override {
+        rows.emplace_back(name);
+        events.emplace_back(name);
+    }
+    void showList() override { events.emplace_back("<show>"); }
+};
+
+} // namespace velmora::test

@@ -1,0 +1,195 @@
+#include "case_map.h"
+#include "entry_search.h"
+#include "folder_text.h"
+#include "hooked_file_system.h"
+#include "recording_sink.h"
+#include "renaming_pass.h"
+#include "temp_folder.h"
+
+#include "case_name.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace velmora::engine {
+namespace {
+
+using test::HookedFileSystem;
+using test::RecordingSink;
+using test::TempFolder;
+
+// The folder's plain files in the file system's listing order.
+std::vector<std::string> listingOrder(const std::string& path) {
+    std::vector<std::string> names;
+    auto folder = platform::nativeFileSystem().openFolder(folderPrefix(path));
+    EntrySearch search(*folder);
+    std::string_view name;
+    if (search.open(name)) {
+        do
+            names.emplace_back(name);
+        while (search.next(name));
+    }
+    return names;
+}
+
+std::vector<std::string> expectedEvents(const std::vector<std::string>& rows) {
+    std::vector<std::string> events;
+    if (!rows.empty())
+        events.emplace_back("<show>");
+    events.insert(events.end(), rows.begin(), rows.end());
+    return events;
+}
+
+struct PassCase {
+    const char* name;
+    std::vector<std::string> files;
+    bool lowerMode;
+    std::int32_t foundCount;
+    std::size_t renamed; // how many files, in listing order, the pass renames
+};
+
+class RenamingPassTest : public testing::TestWithParam<PassCase> {};
+
+TEST_P(RenamingPassTest, RenamesPlainFilesInListingOrderUpToTheCap) {
+    const PassCase& c = GetParam();
+    TempFolder dir;
+    dir.folder("Images");
+    dir.file(".HTACCESS");
+    dir.fifo("Pipe");
+    for (const auto& name : c.files)
+        dir.file(name);
+    const auto order = listingOrder(dir.path());
+
+    RecordingSink sink;
+    runRenamingPass(dir.path(), c.lowerMode, c.foundCount, sink);
+
+    std::vector<std::string> rows;
+    std::set<std::string> onDisk{"Images", ".HTACCESS", "Pipe"};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const bool renamed = i < c.renamed;
+        const std::string now = renamed ? caseFor(order[i], c.lowerMode) : order[i];
+        if (renamed)
+            rows.push_back(now);
+        onDisk.insert(now);
+        EXPECT_EQ(dir.read(now), order[i]) << "content follows the file";
+    }
+    EXPECT_EQ(sink.events, expectedEvents(rows));
+    EXPECT_EQ(dir.names(), onDisk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenamingPassTest,
+    testing::Values(
+        PassCase{"web_folder_lower", {"Index.HTML", "logo.GIF"}, true, 2, 2},
+        PassCase{"upper", {"Index.HTML", "logo.gif", "Mixed.Css"}, false, 0, 3},
+        PassCase{"already_in_case_still_listed", {"index.html", "logo.gif"}, true, 0, 2},
+        PassCase{"cap_stops_after_three", {"A1", "B2", "C3", "D4", "E5"}, true, 3, 3},
+        PassCase{"cap_zero_means_no_cap", {"A1", "B2", "C3", "D4", "E5"}, true, 0, 5},
+        PassCase{"cap_above_files", {"A1", "B2", "C3"}, true, 7, 3},
+        // The first file is never tested against the cap, so a cap of 1
+        // is never met exactly.
+        PassCase{"cap_one_is_never_met", {"A1", "B2", "C3"}, true, 1, 3},
+        PassCase{"cap_negative_is_never_met", {"A1", "B2"}, true, -1, 2},
+        PassCase{"no_plain_files", {}, true, 0, 0},
+        PassCase{"non_utf8_name", {"Caf\xC9-\xFF.TXT", "\x80\x81Z"}, true, 0, 2},
+        PassCase{"longest_name", {std::string(251, 'N') + ".TXT"}, true, 0, 1},
+        PassCase{"backslash_is_a_name_byte", {"A\\B.TXT"}, true, 0, 1}),
+    test::CaseName());
+
+TEST(RenamingPass, NeverOverwritesAnEntryHoldingTheNewName) {
+    for (const bool lowerMode : {true, false}) {
+        TempFolder dir;
+        dir.write("README.TXT", "upper content");
+        dir.write("readme.txt", "lower content");
+        dir.write("Notes.TXT", "notes");
+        dir.folder("notes.txt"); // a folder holds the lower name
+
+        RecordingSink sink;
+        runRenamingPass(dir.path(), lowerMode, 0, sink);
+
+        EXPECT_EQ(dir.read("README.TXT"), "upper content");
+        EXPECT_EQ(dir.read("readme.txt"), "lower content");
+        if (lowerMode) {
+            EXPECT_EQ(dir.read("Notes.TXT"), "notes");
+            EXPECT_EQ(sink.events, expectedEvents({"readme.txt"}));
+            EXPECT_EQ(dir.names(), (std::set<std::string>{"README.TXT", "readme.txt", "Notes.TXT",
+                                                           "notes.txt"}));
+        } else {
+            EXPECT_EQ(dir.read("NOTES.TXT"), "notes");
+            EXPECT_EQ(sink.events, expectedEvents({"README.TXT", "NOTES.TXT"}));
+            EXPECT_EQ(dir.names(), (std::set<std::string>{"README.TXT", "readme.txt", "NOTES.TXT",
+                                                           "notes.txt"}));
+        }
+    }
+}
+
+TEST(RenamingPass, KeepsTheFolderTextAsGiven) {
+    // Mapping the whole path would land in the sibling "site".
+    TempFolder dir;
+    dir.folder("Site");
+    dir.folder("site");
+    dir.file("Site/A.TXT");
+    RecordingSink sink;
+    runRenamingPass(dir / "Site", true, 0, sink);
+    EXPECT_EQ(sink.rows, std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(dir.read("Site/a.txt"), "Site/A.TXT");
+    EXPECT_TRUE(dir.names("site").empty());
+}
+
+TEST(RenamingPass, RelativeTextIsReadAgainstTheWorkingFolderAndEmptyTextRenamesNothing) {
+    TempFolder dir;
+    dir.folder("Web");
+    dir.file("Web/A.TXT");
+    dir.file("B.TXT");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+
+    RecordingSink empty;
+    runRenamingPass("", true, 0, empty);
+    RecordingSink relative;
+    runRenamingPass("Web", true, 0, relative);
+
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(empty.events.empty());
+    EXPECT_EQ(dir.read("B.TXT"), "B.TXT");
+    EXPECT_EQ(relative.rows, std::vector<std::string>{"a.txt"});
+}
+
+TEST(RenamingPass, MissingFolderOrFileEndsQuietly) {
+    TempFolder dir;
+    dir.file("A.TXT");
+    RecordingSink sink;
+    runRenamingPass(dir / "missing", true, 0, sink);
+    runRenamingPass(dir / "A.TXT", true, 0, sink);
+    EXPECT_TRUE(sink.events.empty());
+    EXPECT_EQ(dir.names(), std::set<std::string>{"A.TXT"});
+}
+
+TEST(RenamingPass, FolderWithoutReadPermissionRenamesNothing) {
+    TempFolder dir;
+    chmod(dir.path().c_str(), 0755);
+    dir.folder("Locked");
+    dir.file("Locked/A.TXT");
+    dir.file("Locked/B.TXT");
+    chmod((dir / "Locked").c_str(), 0311); // may enter and write, may not list
+
+    // Root reads every folder, so the pass runs as nobody in a child.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        RecordingSink sink;
+        runRenamingPass(dir / "Locked", true, 0, sink);
+        _exit(sink.events.empty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    chmod((dir / "Locked").c_str(), 0755);
+    EXPECT_EQ(dir.names("Locked"), (std::set<std::string>{"A.TXT", "B.TXT"}));
+}
+
+} // namespace
+} // namespace velmora::engine
