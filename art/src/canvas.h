@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QRgb>
+
+// A button image whose painter works in window coordinates, so shapes
+// can be described where they appear on the background.
+class Canvas {
+public:
+    Canvas(QRect place, QRgb fill)
+        : image_(place.size(), QImage::Format_RGB32)
+    {
+        image_.fill(fill);
+        painter_.begin(&image_);
+        painter_.setRenderHint(QPainter::Antialiasing);
+        painter_.translate(-place.topLeft());
+    }
+
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    QPainter& painter() { return painter_; }
+
+    QImage finish()
+    {
+        painter_.end();
+        return image_;
+    }
+
+private:
+    QImage image_;
+    QPainter painter_;
+};
