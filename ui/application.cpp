@@ -1,0 +1,71 @@
+#include "application.h"
+
+#include "form.h"
+#include "hint_style.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QWidget>
+#include <exception>
+
+namespace ui {
+
+void Application::preferPlaceableWindows() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void applyLookAndFeel(QApplication& app) {
+    app.setStyle(new HintStyle(app.style()->name()));
+    // The windows ask for these faces by name; where they are missing, use
+    // one legible face that every set-up installs, so the look is the same.
+    const QStringList families = QFontDatabase::families();
+    for (const char* family : {"MS Sans Serif", "Verdana"}) {
+        if (!families.contains(QLatin1String(family)))
+            QFont::insertSubstitution(QLatin1String(family), QStringLiteral("DejaVu Sans"));
+    }
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    applyLookAndFeel(*this);
+    setQuitOnLastWindowClosed(false);
+}
+
+void Application::setTitle(const QString& title) {
+    setApplicationDisplayName(title);
+}
+
+void Application::minimize() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Form*>(window) && window->isVisible())
+            window->showMinimized();
+    }
+}
+
+void Application::terminate() { QCoreApplication::quit(); }
+
+int Application::run() { return exec(); }
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        report(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        report(QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+void Application::report(const QString& message) {
+    if (reporter_) {
+        reporter_(message);
+        return;
+    }
+    QMessageBox::critical(activeWindow(), title(), message);
+}
+
+} // namespace ui

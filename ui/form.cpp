@@ -1,0 +1,84 @@
+#include "form.h"
+
+#include "application.h"
+
+#include <QApplication>
+#include <QHideEvent>
+#include <QScreen>
+#include <QWindow>
+
+namespace ui {
+
+QPointer<Form> Form::lastActive_;
+QPointer<Form> Form::mainForm_;
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    // Hints must show even where no window manager makes the window active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    static const bool connected = [] {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &Form::trackFocus);
+        return true;
+    }();
+    Q_UNUSED(connected);
+    if (mainForm_.isNull())
+        mainForm_ = this;
+}
+
+Form::~Form() = default;
+
+QPoint Form::centredPosition(const QSize& screen, const QSize& window) {
+    return {std::max(0, (screen.width() - window.width()) / 2),
+            std::max(0, (screen.height() - window.height()) / 2)};
+}
+
+void Form::fitToBackground(const QWidget& background) {
+    setFixedSize(background.size());
+}
+
+void Form::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->geometry().topLeft() +
+                 centredPosition(screen->geometry().size(), size()));
+    }
+    QWidget::showEvent(event);
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || isMinimized() || lastActive_ != this)
+        return;
+    // Hiding a window does not hand the focus back to another; give it to
+    // the form that was shown before, as a desktop user expects.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* other = qobject_cast<Form*>(window);
+        if (other && other != this && other->isVisible() && !other->isMinimized()) {
+            other->activateWindow();
+            other->raise();
+            break;
+        }
+    }
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (this == mainForm_)
+        Application::terminate();
+}
+
+void Form::trackFocus(QWindow* focusWindow) {
+    if (focusWindow == nullptr)
+        return; // focus left the program; coming back is no activation
+    Form* form = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowHandle() == focusWindow)
+            form = qobject_cast<Form*>(window);
+    }
+    if (form == nullptr || form == lastActive_)
+        return; // a dialog, or the same form again
+    lastActive_ = form;
+    emit form->activated();
+}
+
+} // namespace ui

@@ -1,0 +1,37 @@
+// An image control: shows a bitmap at its natural size and reports pointer
+// moves and clicks. Like any widget it has visibility, a cursor and a hint.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace ui {
+
+class Image : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
+public:
+    explicit Image(QWidget* parent = nullptr);
+
+    QString picture() const { return picture_; }
+    // Loads the bitmap and sizes the control to it.
+    void setPicture(const QString& path);
+
+signals:
+    void mouseMoved(QPoint position);
+    // A press and a release of the left button, both inside the control.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString picture_;
+    QPixmap pixmap_;
+    bool pressed_ = false;
+};
+
+} // namespace ui
