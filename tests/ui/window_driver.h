@@ -8,9 +8,12 @@
 
 namespace velmora::test {
 
+// Shows the window and rests the pointer on its bottom-left corner: a move to
+// where the pointer already is would deliver nothing.
 inline void showAndWait(QWidget& window) {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(window.windowHandle(), QPoint(1, window.height() - 2));
 }
 
 // The centre of a control, in its window's coordinates.

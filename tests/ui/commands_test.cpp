@@ -1,0 +1,269 @@
+// Find and Rename against real folders, with the folder dialog answered by
+// an injected picker.
+#include "Unit1.h"
+#include "test_main.h"
+#include "ui_Unit1.h"
+#include "window_driver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace velmora::test;
+
+namespace {
+
+void makeFiles(const QString& folder, const QStringList& names) {
+    QDir().mkpath(folder);
+    for (const QString& name : names) {
+        QFile file(folder + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8());
+    }
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void findThenRename_data();
+    void findThenRename();
+    void cancelledFind();
+    void findAgainEmptiesListAndBox();
+    void typedFolderIsRenamedWithFirstCountAsCap();
+    void renameWithoutFind();
+    void renameThatRenamesNothing();
+    void renameTwice();
+    void emptiedBoxRenameDoesNothing();
+    void realDialogAnswers();
+
+private:
+    void find(const QString& answer);
+    void rename();
+    QStringList rows() const;
+
+    std::unique_ptr<QTemporaryDir> temp_;
+    std::unique_ptr<TMainForm> form_;
+    QString answer_;
+    QStringList captions_;
+};
+
+void CommandsTest::init() {
+    temp_ = std::make_unique<QTemporaryDir>();
+    form_ = std::make_unique<TMainForm>();
+    form_->setFolderPicker([this](QWidget* owner, const QString& caption) {
+        captions_ << caption;
+        Q_ASSERT(owner == form_.get());
+        return answer_;
+    });
+    showAndWait(*form_);
+}
+
+void CommandsTest::cleanup() {
+    form_.reset();
+    temp_.reset();
+    captions_.clear();
+}
+
+void CommandsTest::find(const QString& answer) {
+    answer_ = answer;
+    auto& c = form_->controls();
+    pointAt(*form_, centreOf(*c.MainImage));
+    pointAt(*form_, centreOf(*c.FindIn));
+    QVERIFY(c.FindAc->isVisible());
+    clickAt(*form_, centreOf(*c.FindAc));
+    QVERIFY(!c.FindAc->isVisible());
+}
+
+void CommandsTest::rename() {
+    auto& c = form_->controls();
+    pointAt(*form_, centreOf(*c.MainImage));
+    pointAt(*form_, centreOf(*c.RenameIn));
+    QVERIFY(c.RenameAc->isVisible());
+    clickAt(*form_, centreOf(*c.RenameAc));
+    QVERIFY(!c.RenameAc->isVisible());
+}
+
+// "number name" per row, in list order.
+QStringList CommandsTest::rows() const {
+    QStringList result;
+    const auto& list = *form_->controls().ListView;
+    for (int row = 0; row < list.count(); ++row)
+        result << list.caption(row) + ' ' + list.name(row);
+    return result;
+}
+
+void CommandsTest::findThenRename_data() {
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("lower") << false << QStringList{"index.html", "logo.gif"};
+    QTest::newRow("upper") << true << QStringList{"INDEX.HTML", "LOGO.GIF"};
+}
+
+void CommandsTest::findThenRename() {
+    QFETCH(bool, upper);
+    QFETCH(QStringList, expected);
+    const QString site = temp_->filePath("Site");
+    makeFiles(site, {"Index.HTML", "logo.GIF", ".Hidden"});
+    QDir(site).mkdir("Images");
+
+    find(site);
+    auto& c = form_->controls();
+    QCOMPARE(captions_, QStringList{"Select folder"});
+    QCOMPARE(c.FolderEdit->text(), site);
+    QCOMPARE(form_->foundCount(), 2);
+    if (upper)
+        clickAt(*form_, centreOf(*c.UPin));
+    rename();
+
+    QCOMPARE(filesIn(site), (QStringList{".Hidden"} + expected));
+    QVERIFY(QDir(site).exists("Images"));
+    QVERIFY(c.ListView->isVisible());
+    QStringList names = rows();
+    QCOMPARE(names.size(), 2);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.section(' ', 1) < b.section(' ', 1);
+    });
+    QCOMPARE(QStringList({names[0].section(' ', 1), names[1].section(' ', 1)}), expected);
+    QCOMPARE(rows()[0].section(' ', 0, 0), QStringLiteral("1"));
+    QCOMPARE(rows()[1].section(' ', 0, 0), QStringLiteral("2"));
+    QCOMPARE(c.ListView->selectedRow(), 1); // the last row made is the selected one
+}
+
+void CommandsTest::cancelledFind() {
+    auto& c = form_->controls();
+    c.FolderEdit->setText("typed");
+    find(QString());
+    QCOMPARE(c.FolderEdit->text(), QStringLiteral("typed"));
+    QCOMPARE(form_->foundCount(), 0);
+}
+
+void CommandsTest::findAgainEmptiesListAndBox() {
+    const QString site = temp_->filePath("Site");
+    makeFiles(site, {"A.TXT", "B.TXT"});
+    find(site);
+    rename();
+    auto& c = form_->controls();
+    QVERIFY(c.ListView->isVisible());
+
+    // The picker sees the emptied window before it answers.
+    form_->setFolderPicker([&](QWidget*, const QString&) {
+        [&] {
+            QVERIFY(!c.ListView->isVisible());
+            QCOMPARE(c.ListView->count(), 0);
+            QVERIFY(c.FolderEdit->text().isEmpty());
+        }();
+        return QString();
+    });
+    find(QString());
+    QVERIFY(c.FolderEdit->text().isEmpty());
+    QCOMPARE(form_->foundCount(), 0);
+    pointAt(*form_, centreOf(*c.RenameIn));
+    QVERIFY(!c.RenameAc->isVisible()); // an empty box does not light Rename
+}
+
+void CommandsTest::typedFolderIsRenamedWithFirstCountAsCap() {
+    const QString first = temp_->filePath("First");
+    const QString other = temp_->filePath("Other");
+    makeFiles(first, {"A1", "B2", "C3"});
+    makeFiles(other, {"D1", "E2", "F3", "G4", "H5"});
+    find(first);
+    QCOMPARE(form_->foundCount(), 3);
+    form_->controls().FolderEdit->setText(other);
+    rename();
+    QCOMPARE(rows().size(), 3);
+    const QStringList now = filesIn(other);
+    QCOMPARE(std::count_if(now.begin(), now.end(), [](const QString& n) { return n == n.toLower(); }),
+             3);
+    QCOMPARE(filesIn(first), (QStringList{"A1", "B2", "C3"}));
+}
+
+void CommandsTest::renameWithoutFind() {
+    const QString site = temp_->filePath("Site");
+    makeFiles(site, {"A1", "B2", "C3"});
+    form_->controls().FolderEdit->setText(site);
+    rename();
+    QCOMPARE(form_->foundCount(), 0);
+    QCOMPARE(filesIn(site), (QStringList{"a1", "b2", "c3"})); // no cap
+    QCOMPARE(rows().size(), 3);
+}
+
+void CommandsTest::renameThatRenamesNothing() {
+    const QString empty = temp_->filePath("Empty");
+    QDir().mkpath(empty);
+    auto& c = form_->controls();
+    c.FolderEdit->setText(empty);
+    rename();
+    QVERIFY(!c.ListView->isVisible());
+    QCOMPARE(c.ListView->count(), 0);
+
+    // After a listing, a Rename that renames nothing leaves the list shown and empty.
+    const QString site = temp_->filePath("Site");
+    makeFiles(site, {"A1"});
+    c.FolderEdit->setText(site);
+    rename();
+    QVERIFY(c.ListView->isVisible());
+    c.FolderEdit->setText(empty);
+    rename();
+    QVERIFY(c.ListView->isVisible());
+    QCOMPARE(c.ListView->count(), 0);
+}
+
+void CommandsTest::renameTwice() {
+    const QString site = temp_->filePath("Site");
+    makeFiles(site, {"A.TXT", "B.TXT"});
+    find(site);
+    rename();
+    const QStringList first = rows();
+    rename();
+    QCOMPARE(rows().size(), first.size());
+    QCOMPARE(filesIn(site), (QStringList{"a.txt", "b.txt"}));
+}
+
+void CommandsTest::emptiedBoxRenameDoesNothing() {
+    const QString site = temp_->filePath("Site");
+    makeFiles(site, {"A1"});
+    auto& c = form_->controls();
+    c.FolderEdit->setText(site);
+    pointAt(*form_, centreOf(*c.RenameIn));
+    c.FolderEdit->clear(); // emptied while the button is lit
+    clickAt(*form_, centreOf(*c.RenameAc));
+    QCOMPARE(filesIn(site), QStringList{"A1"});
+    QVERIFY(!c.ListView->isVisible());
+}
+
+void CommandsTest::realDialogAnswers() {
+    const QString site = temp_->filePath("Site");
+    makeFiles(site, {"A1", "B2"});
+    TMainForm form; // with the real folder chooser
+    showAndWait(form);
+    QString caption;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            caption = dialog->windowTitle();
+            dialog->setDirectory(site);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    answer.start();
+    pointAt(form, centreOf(*form.controls().FindIn));
+    clickAt(form, centreOf(*form.controls().FindAc));
+    QCOMPARE(caption, QStringLiteral("Select folder"));
+    QCOMPARE(form.controls().FolderEdit->text(), site);
+    QCOMPARE(form.foundCount(), 2);
+}
+
+VELMORA_UI_TEST_MAIN(CommandsTest)
+#include "commands_test.moc"
