@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs the real program under Xvfb with no window manager and drives it with a
+# real pointer and keyboard: type a folder, light RENAME, click it, then check
+# the files on disk and the pixels on screen.
+# Usage: rename_under_xvfb.sh VELMORA_BINARY [SCREENSHOT_DIR]
+set -euo pipefail
+velmora=$1
+shots=${2:-$(mktemp -d)}
+work=$(mktemp -d)
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p "$work/Site/Images" "$shots"
+for name in Index.HTML Logo.GIF Style.CSS; do printf '%s' "$name" >"$work/Site/$name"; done
+
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 10 display <&"$fd" || fail "Xvfb did not start"
+export DISPLAY=:$display
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+"$velmora" >"$work/velmora.log" 2>&1 &
+app=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+    fail "no window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 320 ] && [ "$HEIGHT" = 200 ] || fail "window is ${WIDTH}x$HEIGHT"
+[ "$X" = 352 ] && [ "$Y" = 284 ] || fail "window at $X,$Y, not centred"
+
+at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
+shot() { import -window root "$shots/$1.png"; }
+# How many pixels of a window area are near the palette's yellow-green.
+lit_pixels() {
+    convert "$shots/$1.png" -crop "$2+$((X + $3))+$((Y + $4))" +repage \
+        -fuzz 12% -fill black +opaque 'rgb(198,255,0)' -fill white -opaque 'rgb(198,255,0)' \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+shot start
+# Type the folder into the box, which holds the caret from the start.
+at 200 32
+xdotool click 1
+xdotool type --delay 5 "$work/Site"
+
+# Onto the background, then onto RENAME: it lights because the box has text.
+at 200 150
+at 60 58
+sleep 0.3
+shot lit
+[ "$(lit_pixels lit 85x22 29 49)" -gt 20 ] || fail "RENAME did not light"
+xdotool click 1
+sleep 0.5
+at 60 32 # light FIND 'EM for the screenshot
+sleep 0.3
+shot renamed
+
+got=$(cd "$work/Site" && ls -A | sort | tr '\n' ' ')
+[ "$got" = "Images index.html logo.gif style.css " ] || fail "files on disk: $got"
+[ "$(cat "$work/Site/index.html")" = Index.HTML ] || fail "content moved"
+[ "$(lit_pixels renamed 85x21 29 22)" -gt 20 ] || fail "FIND 'EM did not light"
+[ "$(lit_pixels renamed 85x22 29 49)" -lt 5 ] || fail "RENAME still lit after its click"
+# The list shows grey names where the background was plain black.
+list_changed=$(compare -metric AE -crop "189x145+$((X + 126))+$((Y + 48))" \
+    "$shots/start.png" "$shots/renamed.png" null: 2>&1 || true)
+[ "${list_changed%% *}" -gt 100 ] || fail "list not shown ($list_changed pixels changed)"
+
+# Close ends the program with code 0.
+at 200 150
+at 309 9
+xdotool click 1
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+wait "$app" || fail "exit code $?"
+app=
+echo "PASS: renamed under Xvfb; screenshots in $shots"
