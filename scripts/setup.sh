@@ -4,7 +4,7 @@
 set -euo pipefail
 purpose=${1:-test}
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core fonts-dejavu-extra)
 if [ "$purpose" = test ]; then
     packages+=(libgtest-dev exfatprogs exfat-fuse fuse3 util-linux xvfb xauth xdotool imagemagick
                appstream desktop-file-utils dpkg-dev file)

@@ -22,10 +22,15 @@ void applyLookAndFeel(QApplication& app) {
     app.setStyle(new HintStyle(app.style()->name()));
     // The windows ask for these faces by name; where they are missing, use
     // one legible face that every set-up installs, so the look is the same.
+    // The narrow bitmap face was the narrower one, so it gets the condensed cut.
     const QStringList families = QFontDatabase::families();
-    for (const char* family : {"MS Sans Serif", "Verdana"}) {
-        if (!families.contains(QLatin1String(family)))
-            QFont::insertSubstitution(QLatin1String(family), QStringLiteral("DejaVu Sans"));
+    const std::pair<QString, QStringList> substitutes[] = {
+        {"MS Sans Serif", {"DejaVu Sans Condensed", "DejaVu Sans"}},
+        {"Verdana", {"DejaVu Sans"}},
+    };
+    for (const auto& [family, faces] : substitutes) {
+        if (!families.contains(family))
+            QFont::insertSubstitutions(family, faces);
     }
 }
 
