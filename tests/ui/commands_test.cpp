@@ -138,6 +138,11 @@ void CommandsTest::findThenRename() {
     QCOMPARE(rows()[0].section(' ', 0, 0), QStringLiteral("1"));
     QCOMPARE(rows()[1].section(' ', 0, 0), QStringLiteral("2"));
     QCOMPARE(c.ListView->selectedRow(), 1); // the last row made is the selected one
+
+    // Hover selection: resting on a row selects it.
+    const QRect firstRow = c.ListView->visualRect(c.ListView->model()->index(0, 1));
+    pointAt(*form_, c.ListView->viewport()->mapTo(form_.get(), firstRow.center()));
+    QTRY_COMPARE(c.ListView->selectedRow(), 0);
 }
 
 void CommandsTest::cancelledFind() {

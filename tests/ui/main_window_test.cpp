@@ -21,6 +21,7 @@ private slots:
     void centring();
     void startState();
     void listIsAReadOnlyReport();
+    void folderBoxKeepsItsTextUnselectedWhenTabbedInto();
     void escapedExceptionReachesReporter();
     void escapedExceptionShowsErrorBox();
 };
@@ -153,6 +154,17 @@ void MainWindowTest::listIsAReadOnlyReport() {
     const QPalette colours = list.palette();
     QCOMPARE(colours.color(QPalette::Inactive, QPalette::Highlight),
              colours.color(QPalette::Inactive, QPalette::Base));
+}
+
+void MainWindowTest::folderBoxKeepsItsTextUnselectedWhenTabbedInto() {
+    TMainForm form;
+    showAndWait(form);
+    auto& edit = *form.controls().FolderEdit;
+    edit.setText(QStringLiteral("/srv/site"));
+    edit.clearFocus();
+    edit.setFocus(Qt::TabFocusReason);
+    QVERIFY(edit.hasFocus());
+    QVERIFY(!edit.hasSelectedText());
 }
 
 // Throws from a click handler by way of an image's click signal.
