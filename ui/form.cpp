@@ -55,7 +55,6 @@ void Form::hideEvent(QHideEvent* event) {
         auto* other = qobject_cast<Form*>(window);
         if (other && other != this && other->isVisible() && !other->isMinimized()) {
             other->activateWindow();
-            other->raise();
             break;
         }
     }
