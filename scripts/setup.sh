@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need.
-# Usage: setup.sh [run|test]
+# Usage: setup.sh [run|test|windows]
 set -euo pipefail
 purpose=${1:-test}
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core fonts-dejavu-extra)
+if [ "$purpose" = windows ]; then
+    # Only the 64-bit Wine: recommends would bring in the i386 one.
+    packages=(cmake ninja-build binutils g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+              binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 googletest wine wine64)
+else
+    packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
+              fonts-dejavu-extra)
+fi
 if [ "$purpose" = test ]; then
     packages+=(libgtest-dev exfatprogs exfat-fuse fuse3 util-linux xvfb xauth xdotool imagemagick
                appstream desktop-file-utils dpkg-dev file)
@@ -21,4 +28,4 @@ sudo=
 [ "$(id -u)" = 0 ] || sudo=sudo
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null

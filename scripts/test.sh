@@ -14,3 +14,6 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=
     -DVELMORA_SANITIZE=ON -DVELMORA_GUI=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# The engine for Windows, cross-built and tested under Wine.
+scripts/test-windows.sh

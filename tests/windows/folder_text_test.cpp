@@ -1,0 +1,94 @@
+// Folder texts as Windows users type them, and the folders they reach.
+#include "folder_count.h"
+#include "folder_text.h"
+#include "platform/file_system.h"
+#include "win_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::engine {
+namespace {
+
+using test::WinFolder;
+
+struct PrefixCase {
+    const char* text;
+    const char* prefix;
+};
+
+class WindowsFolderPrefixTest : public testing::TestWithParam<PrefixCase> {};
+
+TEST_P(WindowsFolderPrefixTest, EndsInExactlyOneBackslash) {
+    EXPECT_EQ(folderPrefix(GetParam().text), GetParam().prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WindowsFolderPrefixTest,
+    testing::Values(PrefixCase{"C:\\Work", "C:\\Work\\"}, PrefixCase{"C:\\Work\\", "C:\\Work\\"},
+                    PrefixCase{"C:\\", "C:\\"}, PrefixCase{"C:", "C:\\"},
+                    // Only a backslash counts as the end: a slash is kept and one added.
+                    PrefixCase{"C:\\Work/", "C:\\Work/\\"},
+                    PrefixCase{"\\\\server\\share", "\\\\server\\share\\"},
+                    PrefixCase{"Work", "Work\\"}));
+
+TEST(WindowsSearchPattern, CoversNamesWithAndWithoutADot) {
+    EXPECT_EQ(searchPattern("C:\\"), "C:\\*.*");
+    EXPECT_EQ(searchPattern("C:\\Work\\"), "C:\\Work\\*.*");
+}
+
+// Each way of writing the same folder reaches it: the system folds a slash
+// before the appended backslash into one separator.
+class FolderTextReachesFolderTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(FolderTextReachesFolderTest, CountsItsFiles) {
+    WinFolder dir;
+    dir.file("A.TXT");
+    dir.file("NoDot");
+    EXPECT_EQ(folderCount(dir.path() + GetParam()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, FolderTextReachesFolderTest, testing::Values("", "\\", "/"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             const std::string ending = param.param;
+                             return ending.empty() ? std::string("Bare")
+                                    : ending == "\\" ? std::string("Backslash")
+                                                     : std::string("Slash");
+                         });
+
+TEST(DriveRoot, OpensAndLists) {
+    const std::string drive = WinFolder().path().substr(0, 2); // "Z:" under Wine
+    auto folder = platform::nativeFileSystem().openFolder(folderPrefix(drive + "\\"));
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(folder->startListing());
+    platform::RawEntry entry{};
+    EXPECT_TRUE(folder->nextEntry(entry)) << "the test folders' own root is there";
+}
+
+TEST(MissingFolder, OpensAsNull) {
+    WinFolder dir;
+    dir.file("Plain.TXT");
+    auto& fileSystem = platform::nativeFileSystem();
+    EXPECT_EQ(fileSystem.openFolder(folderPrefix(dir / "Gone")), nullptr);
+    EXPECT_EQ(fileSystem.openFolder(folderPrefix(dir / "Plain.TXT")), nullptr) << "a file";
+    EXPECT_NE(fileSystem.openFolder(folderPrefix(dir.path())), nullptr);
+}
+
+// Renames name the folder by its path, so the path must keep naming the
+// same folder while the folder is open.
+TEST(OpenFolder, CannotBeMovedAway) {
+    WinFolder dir;
+    dir.folder("Site");
+    dir.file("Site\\Index.HTML");
+    {
+        auto folder = platform::nativeFileSystem().openFolder(folderPrefix(dir / "Site"));
+        ASSERT_NE(folder, nullptr);
+        EXPECT_FALSE(MoveFileA((dir / "Site").c_str(), (dir / "Moved").c_str()));
+        EXPECT_EQ(folder->renameNoReplace("Index.HTML", "Page.HTML"), platform::RenameStatus::Done);
+    }
+    EXPECT_EQ(dir.names(), std::set<std::string>{"Site"});
+    EXPECT_TRUE(MoveFileA((dir / "Site").c_str(), (dir / "Moved").c_str())) << "free once closed";
+    EXPECT_EQ(WinFolder::namesIn(dir / "Moved"), std::set<std::string>{"Page.HTML"});
+}
+
+} // namespace
+} // namespace velmora::engine

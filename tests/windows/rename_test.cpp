@@ -1,0 +1,181 @@
+// Renaming passes against the Windows file system: case-only renames,
+// collisions, the count and its cap.
+#include "case_map.h"
+#include "folder_count.h"
+#include "folder_text.h"
+#include "platform/file_system.h"
+#include "renaming_pass.h"
+#include "win_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::engine {
+namespace {
+
+using platform::RenameStatus;
+using test::RecordingSink;
+using test::WinFolder;
+
+std::vector<std::string> withShow(std::vector<std::string> rows) {
+    if (!rows.empty())
+        rows.insert(rows.begin(), "<show>");
+    return rows;
+}
+
+struct CaseOnlyCase {
+    const char* name;
+    std::vector<std::string> files;
+    bool lowerMode;
+    std::vector<std::string> rows;
+};
+
+class CaseOnlyRenameTest : public testing::TestWithParam<CaseOnlyCase> {};
+
+TEST_P(CaseOnlyRenameTest, ListsTheNewSpellingWithTheSameContent) {
+    const CaseOnlyCase& c = GetParam();
+    WinFolder dir;
+    for (const auto& name : c.files)
+        dir.file(name);
+
+    RecordingSink sink;
+    runRenamingPass(dir.path(), c.lowerMode, folderCount(dir.path()), sink);
+
+    EXPECT_EQ(sink.events, withShow(c.rows));
+    // Compared as a set of exact spellings: a leftover temporary name or the
+    // old spelling both show here.
+    EXPECT_EQ(dir.names(), std::set<std::string>(c.rows.begin(), c.rows.end()));
+    for (const auto& name : c.files)
+        EXPECT_EQ(dir.read(caseFor(name, c.lowerMode)), name) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, CaseOnlyRenameTest,
+    testing::Values(
+        CaseOnlyCase{"Lower", {"Index.HTML"}, true, {"index.html"}},
+        CaseOnlyCase{"Upper", {"readme.txt"}, false, {"README.TXT"}},
+        CaseOnlyCase{"NoDot", {"Makefile"}, false, {"MAKEFILE"}},
+        CaseOnlyCase{"SeveralInListingOrder",
+                     {"Logo.PNG", "Index.HTML", "about.htm"},
+                     true,
+                     {"about.htm", "index.html", "logo.png"}},
+        // Bytes from 0x80 up are not letters to the case map and stay as they are.
+        CaseOnlyCase{"HighBytesKept", {"Caf\xE9.TXT"}, true, {"caf\xE9.txt"}},
+        // Already in case: no rename is needed, and the file is still listed.
+        CaseOnlyCase{"AlreadyInCase", {"index.html", "Logo.PNG"}, true, {"index.html", "logo.png"}}),
+    [](const testing::TestParamInfo<CaseOnlyCase>& param) { return std::string(param.param.name); });
+
+TEST(Win32Rename, NeverReplacesAnotherFile) {
+    WinFolder dir;
+    dir.file("A.TXT");
+    dir.file("B.TXT");
+    auto folder = platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+    ASSERT_NE(folder, nullptr);
+
+    EXPECT_EQ(folder->renameNoReplace("A.TXT", "B.TXT"), RenameStatus::TargetExists);
+    EXPECT_EQ(folder->renameNoReplace("Gone.TXT", "C.TXT"), RenameStatus::Failed);
+    EXPECT_EQ(folder->renameNoReplace("A.TXT", "C.TXT"), RenameStatus::Done);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"B.TXT", "C.TXT"}));
+    EXPECT_EQ(dir.read("B.TXT"), "B.TXT");
+    EXPECT_EQ(dir.read("C.TXT"), "A.TXT");
+}
+
+TEST(Win32Rename, CaseOnlySuccessMeansTheSpellingChanged) {
+    WinFolder dir;
+    dir.file("Index.HTML");
+    auto folder = platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+    ASSERT_NE(folder, nullptr);
+
+    const RenameStatus status = folder->renameNoReplace("Index.HTML", "index.html");
+
+    // Windows changes the spelling in place; Wine keeps the old one, and then
+    // the layer must not claim success.
+    if (status == RenameStatus::Done)
+        EXPECT_EQ(dir.names(), std::set<std::string>{"index.html"});
+    else
+        EXPECT_EQ(dir.names(), std::set<std::string>{"Index.HTML"});
+    EXPECT_NE(status, RenameStatus::Failed);
+}
+
+// Two files whose names differ only in case. Windows cannot make them, so
+// ctest makes them from the host side, where Wine's Z: is case-sensitive.
+class TwinSpellingsTest : public testing::TestWithParam<bool> {};
+
+TEST_P(TwinSpellingsTest, BothKeepTheirNamesAndContents) {
+    const std::string root = test::folderFromEnvironment("VELMORA_TEST_ROOT");
+    if (root.empty())
+        GTEST_SKIP() << "twin spellings need a case-sensitive folder made by the host";
+    const std::string twins = root + "\\twins";
+    const bool lowerMode = GetParam();
+    const std::string path = twins + (lowerMode ? "\\lower" : "\\upper");
+
+    EXPECT_EQ(folderCount(path), 2);
+    RecordingSink sink;
+    runRenamingPass(path, lowerMode, 0, sink);
+
+    // The twin already in case is listed; the other one's new name is taken.
+    EXPECT_EQ(sink.rows, std::vector<std::string>{lowerMode ? "readme.txt" : "README.TXT"});
+    EXPECT_EQ(WinFolder::namesIn(path), (std::set<std::string>{"README.TXT", "readme.txt"}));
+    EXPECT_EQ(WinFolder::readFile(path + "\\README.TXT"), "upper twin\n");
+    EXPECT_EQ(WinFolder::readFile(path + "\\readme.txt"), "lower twin\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TwinSpellingsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "Lower" : "Upper");
+                         });
+
+class FolderCountTest : public testing::TestWithParam<int> {};
+
+TEST_P(FolderCountTest, OneFileCountsLikeNone) {
+    const int files = GetParam();
+    WinFolder dir;
+    dir.folder("Sub");
+    for (int i = 0; i < files; ++i)
+        dir.file("F" + std::to_string(i) + ".TXT");
+    EXPECT_EQ(folderCount(dir.path()), files == 1 ? 0 : files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FolderCountTest, testing::Values(0, 1, 2, 5));
+
+TEST(FolderCount, MissingFolderCountsZeroAndRenamesNothing) {
+    WinFolder dir;
+    EXPECT_EQ(folderCount(dir / "Gone"), 0);
+    RecordingSink sink;
+    runRenamingPass(dir / "Gone", true, 0, sink);
+    EXPECT_TRUE(sink.events.empty());
+}
+
+struct CapCase {
+    std::int32_t foundCount;
+    std::size_t renamed;
+};
+
+class CapTest : public testing::TestWithParam<CapCase> {};
+
+TEST_P(CapTest, StopsAfterFoundCountRenamesInListingOrder) {
+    WinFolder dir;
+    for (const char* name : {"E.TXT", "B.TXT", "D.TXT", "A.TXT", "C.TXT"})
+        dir.file(name);
+    const auto order = dir.listing();
+
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, GetParam().foundCount, sink);
+
+    std::vector<std::string> rows;
+    std::set<std::string> expected;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const bool renamed = i < GetParam().renamed;
+        expected.insert(renamed ? toLower(order[i]) : order[i]);
+        if (renamed)
+            rows.push_back(toLower(order[i]));
+    }
+    EXPECT_EQ(sink.rows, rows);
+    EXPECT_EQ(dir.names(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, CapTest,
+                         testing::Values(CapCase{3, 3}, CapCase{2, 2}, CapCase{5, 5},
+                                         CapCase{0, 5}));
+
+} // namespace
+} // namespace velmora::engine

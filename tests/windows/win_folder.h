@@ -1,0 +1,152 @@
+// A fresh folder per test, made and checked with the ANSI Win32 calls only,
+// so the checks do not lean on the code under test.
+#pragma once
+
+#include "recording_sink.h"
+
+#include <gtest/gtest.h>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+
+// A folder named by an environment variable that ctest sets, in either
+// slash, turned into the usual backslash form; empty when unset.
+inline std::string folderFromEnvironment(const char* variable) {
+    const char* value = std::getenv(variable);
+    std::string text = value != nullptr ? value : "";
+    for (char& c : text) {
+        if (c == '/')
+            c = '\\';
+    }
+    return text;
+}
+
+// The folder that test folders go below: VELMORA_TEST_ROOT when ctest sets it
+// (a Z:\ path under Wine, so the files sit on the host's own file system),
+// else the user's temporary folder.
+inline std::string testRoot() {
+    if (std::string text = folderFromEnvironment("VELMORA_TEST_ROOT"); !text.empty()) {
+        if (text.back() != '\\')
+            text += '\\';
+        CreateDirectoryA(text.c_str(), nullptr);
+        return text;
+    }
+    char buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathA(sizeof buffer, buffer);
+    if (length == 0 || length > MAX_PATH)
+        throw std::runtime_error("no temporary folder");
+    return {buffer, length};
+}
+
+class WinFolder {
+public:
+    WinFolder() {
+        const std::string root = testRoot();
+        for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+            std::string candidate = root + "velmora-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                    std::to_string(attempt);
+            if (CreateDirectoryA(candidate.c_str(), nullptr)) {
+                path_ = std::move(candidate);
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a folder below " + root);
+    }
+    ~WinFolder() { removeTree(path_); }
+    WinFolder(const WinFolder&) = delete;
+    WinFolder& operator=(const WinFolder&) = delete;
+
+    // Without a trailing backslash, as a user would type it.
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+    // A file whose content is its own name, so a mix-up shows.
+    void file(const std::string& name, DWORD attributes = 0) const {
+        write(name, name);
+        if (attributes != 0) {
+            EXPECT_TRUE(SetFileAttributesA((*this / name).c_str(), attributes)) << name;
+        }
+    }
+    void write(const std::string& name, const std::string& content) const {
+        const HANDLE h = CreateFileA((*this / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << "create " << name << " error " << GetLastError();
+        DWORD written = 0;
+        WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+        CloseHandle(h);
+        ASSERT_EQ(written, content.size());
+    }
+    void folder(const std::string& name) const {
+        ASSERT_TRUE(CreateDirectoryA((*this / name).c_str(), nullptr)) << name;
+    }
+
+    // Every name in the folder but "." and "..", spelt as the system lists it.
+    std::set<std::string> names() const { return namesIn(path_); }
+    static std::set<std::string> namesIn(const std::string& path) {
+        const auto listed = listingOf(path);
+        return {listed.begin(), listed.end()};
+    }
+
+    // The same names in the order the system lists them.
+    std::vector<std::string> listing() const { return listingOf(path_); }
+    static std::vector<std::string> listingOf(const std::string& path) {
+        std::vector<std::string> result;
+        WIN32_FIND_DATAA data{};
+        const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE)
+            return result;
+        do {
+            std::string name = data.cFileName;
+            if (name != "." && name != "..")
+                result.push_back(std::move(name));
+        } while (FindNextFileA(search, &data));
+        FindClose(search);
+        return result;
+    }
+
+    static std::string readFile(const std::string& path) {
+        const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return "<missing>";
+        std::string content;
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            content.append(buffer, got);
+        CloseHandle(h);
+        return content;
+    }
+    std::string read(const std::string& name) const { return readFile(*this / name); }
+
+private:
+    static void removeTree(const std::string& path) {
+        for (const auto& name : namesIn(path)) {
+            const std::string child = path + "\\" + name;
+            const DWORD attributes = GetFileAttributesA(child.c_str());
+            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                removeTree(child);
+            else
+                DeleteFileA(child.c_str());
+        }
+        RemoveDirectoryA(path.c_str());
+    }
+
+    std::string path_;
+};
+
+} // namespace velmora::test
