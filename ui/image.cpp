@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace ui {
 
@@ -11,6 +12,12 @@ Image::Image(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setToolTipDuration(HintStyle::kDurationMs);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    hintTimer_.setSingleShot(true);
+    hintTimer_.setInterval(HintStyle::kWakeUpDelayMs);
+    connect(&hintTimer_, &QTimer::timeout, this, [this] {
+        if (pointerIsOver() && isVisible() && !toolTip().isEmpty())
+            QToolTip::showText(lastPointer_, toolTip(), this, rect(), toolTipDuration());
+    });
 }
 
 void Image::setPicture(const QString& path) {
@@ -20,12 +27,30 @@ void Image::setPicture(const QString& path) {
         resize(pixmap_.size());
 }
 
+bool Image::event(QEvent* event) {
+    // Qt times a hint from the last pointer move, which went to the control
+    // below when this one came up under a resting pointer. Time it from the
+    // moment this one came up instead.
+    const bool arrived = event->type() == QEvent::Enter ||
+                         (event->type() == QEvent::Show && pointerIsOver());
+    if (arrived && !toolTip().isEmpty())
+        hintTimer_.start();
+    else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
+        hintTimer_.stop();
+    return QWidget::event(event);
+}
+
+QPoint Image::lastPointer_;
+
+bool Image::pointerIsOver() const { return rect().contains(mapFromGlobal(lastPointer_)); }
+
 void Image::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, pixmap_);
 }
 
 void Image::mouseMoveEvent(QMouseEvent* event) {
+    lastPointer_ = event->globalPosition().toPoint();
     emit mouseMoved(event->position().toPoint());
 }
 

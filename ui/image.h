@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -23,15 +24,21 @@ signals:
     void clicked();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Whether the last pointer move over any image was inside this one.
+    bool pointerIsOver() const;
+    static QPoint lastPointer_;
+
     QString picture_;
     QPixmap pixmap_;
     bool pressed_ = false;
+    QTimer hintTimer_;
 };
 
 } // namespace ui

@@ -225,8 +225,8 @@ void HoverTest::hints() {
     auto& c = form.controls();
     QCOMPARE(c.FindAc->toolTipDuration(), 2500);
 
+    // One move lights the image; its hint follows that move.
     pointAt(form, centreOf(*c.FindIn));
-    pointAt(form, centreOf(*c.FindAc) + QPoint(1, 0));
     QElapsedTimer clock;
     clock.start();
     QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
