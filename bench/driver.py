@@ -1,0 +1,413 @@
+#!/usr/bin/env python3
+"""Runs the Velmora benchmarks and prints a table of medians.
+
+Every run gets a fresh fixture whose creation is not timed; the subjects of a
+figure take turns (A B A B ...) so that drift on a shared machine hits all of
+them alike. A figure is a Row below; adding one is adding a Row to rows().
+"""
+import argparse
+import datetime
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from contextlib import contextmanager
+from dataclasses import dataclass, field
+
+PY_PEER = r"""
+import os, sys
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_DIRECTORY)
+names = [e.name for e in os.scandir(fd) if e.is_file(follow_symlinks=False)]
+for name in names:
+    new = name.lower()
+    if new != name:
+        os.rename(name, new, src_dir_fd=fd, dst_dir_fd=fd)
+"""
+
+
+def log(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+def run_quiet(args, **kwargs):
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, **kwargs)
+
+
+# ---------------------------------------------------------------- places
+
+
+class TmpfsPlace:
+    """A new private tmpfs per fixture when root, else a folder in /dev/shm."""
+
+    label = "tmpfs"
+
+    def __init__(self, work):
+        self.work = work
+        self.root = os.geteuid() == 0
+        if not self.root:
+            self.label = "tmpfs (/dev/shm, not root)"
+
+    def available(self):
+        return True, ""
+
+    @contextmanager
+    def fresh(self):
+        if self.root:
+            mnt = tempfile.mkdtemp(prefix="tmpfs-", dir=self.work)
+            run_quiet(["mount", "-t", "tmpfs", "-o", "size=8g,mode=0755", "velmora-bench", mnt])
+            try:
+                folder = os.path.join(mnt, "fixture")
+                os.mkdir(folder)
+                yield folder
+            finally:
+                run_quiet(["umount", mnt])
+                os.rmdir(mnt)
+        else:
+            folder = tempfile.mkdtemp(prefix="velmora-bench-", dir="/dev/shm")
+            try:
+                yield folder
+            finally:
+                run_quiet(["rm", "-rf", folder])
+
+
+class Ext4Place:
+    """A freshly made ext4 file system in a loop-mounted image per fixture."""
+
+    label = "ext4 (loop)"
+
+    def __init__(self, work, inodes):
+        self.work = work
+        self.image = os.path.join(work, "ext4.img")
+        self.inodes = inodes
+
+    def available(self):
+        if os.geteuid() != 0:
+            return False, "skipped: the loop-mounted ext4 image needs root"
+        if shutil.which("mkfs.ext4") is None:
+            return False, "skipped: mkfs.ext4 missing"
+        return True, ""
+
+    @contextmanager
+    def fresh(self):
+        with open(self.image, "wb") as image:
+            image.truncate(2 << 30)
+        # Eager init, so no background zeroing runs while a subject is timed.
+        run_quiet(["mkfs.ext4", "-q", "-F", "-N", str(self.inodes),
+                   "-E", "lazy_itable_init=0,lazy_journal_init=0", self.image])
+        mnt = tempfile.mkdtemp(prefix="ext4-", dir=self.work)
+        run_quiet(["mount", "-o", "loop", self.image, mnt])
+        try:
+            folder = os.path.join(mnt, "fixture")
+            os.mkdir(folder)
+            yield folder
+        finally:
+            run_quiet(["umount", mnt])
+            os.rmdir(mnt)
+            os.remove(self.image)
+
+
+# ---------------------------------------------------------------- subjects
+
+
+@dataclass
+class Subject:
+    name: str
+    # "inproc": velmora_bench times the subject itself. "command": the whole
+    # command is timed from outside, process start included.
+    kind: str
+    arg: object
+    needs: str = ""  # a program that must be on PATH
+    binary: str = ""  # another velmora_bench build, for a candidate engine
+
+    def available(self):
+        if self.needs and shutil.which(self.needs) is None:
+            return False, f"skipped: {self.needs} not installed"
+        return True, ""
+
+    def measure(self, bench, folder):
+        if self.kind == "inproc":
+            out = subprocess.run([self.binary or bench, "run", self.arg, folder], check=True,
+                                 capture_output=True, text=True).stdout
+            values = dict(pair.split("=") for pair in out.split())
+            return int(values["ns"]), int(values["rss_kib"]), int(values["result"])
+        args = [a.replace("{dir}", folder) for a in self.arg]
+        start = time.perf_counter_ns()
+        proc = subprocess.Popen(args, cwd=folder, stdout=subprocess.DEVNULL)
+        _, status, usage = os.wait4(proc.pid, 0)
+        ns = time.perf_counter_ns() - start
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode != 0:
+            raise RuntimeError(f"{self.name} exited {proc.returncode}")
+        return ns, usage.ru_maxrss, None
+
+
+def subjects(candidates=()):
+    table = {
+        "engine-pass": Subject("engine pass", "inproc", "engine-pass"),
+        "bare-pass": Subject("bare loop", "inproc", "bare-pass"),
+        "engine-count": Subject("engine folderCount", "inproc", "engine-count"),
+        "bare-count": Subject("bare readdir loop", "inproc", "bare-count"),
+        "rename": Subject("peer: rename (Perl), via find -print0", "command",
+                          ["sh", "-c", "find . -maxdepth 1 -type f -print0 | "
+                                       "rename -0 'y/A-Z/a-z/'"], needs="rename"),
+        "mmv": Subject("peer: mmv '*' '#l1'", "command", ["mmv", "*", "#l1"], needs="mmv"),
+        "python": Subject("peer: python3 scandir+rename", "command",
+                          ["/usr/bin/python3", "-c", PY_PEER, "{dir}"], needs="python3"),
+    }
+    for number, binary in enumerate(candidates, 1):
+        table[f"candidate-{number}"] = Subject(
+            f"candidate {number} engine pass ({os.path.basename(binary)})", "inproc",
+            "engine-pass", binary=binary)
+    return table
+
+
+# ---------------------------------------------------------------- rows
+
+
+@dataclass
+class Case:
+    label: str
+    subject: str
+    place: str
+    count: int
+    fixture: str  # "mixed" or "lower"
+    expect_result: object = None  # what an inproc subject must return
+
+
+@dataclass
+class Row:
+    id: str
+    title: str
+    cases: list = field(default_factory=list)
+    metric: str = "time"  # "time" or "rss"
+    baseline: str = ""  # label of the case the ratios divide by
+    goal: tuple = ()  # (case label, highest ratio)
+    pending: str = ""  # why the row has no figures yet
+
+
+def rows(sizes, candidates=0):
+    n = sizes["pass"]
+    extra = [f"candidate-{number}" for number in range(1, candidates + 1)]
+    out = []
+    for key, place in (("tmpfs", "tmpfs"), ("ext4", "ext4")):
+        out.append(Row(
+            id="1" + ("a" if key == "tmpfs" else "b"),
+            title=f"Renaming pass, {n:,} mixed-case files, {place}",
+            cases=[Case(s, s, place, n, "mixed") for s in
+                   ["engine-pass", "bare-pass"] + (extra if key == "tmpfs" else [])
+                   + ["rename", "mmv", "python"]],
+            baseline="bare-pass", goal=("engine-pass", 1.10)))
+    c = sizes["count"]
+    out.append(Row(
+        id="2", title=f"Count, {c:,} files, tmpfs",
+        cases=[Case("engine-count", "engine-count", "tmpfs", c, "mixed", c),
+               Case("bare-count", "bare-count", "tmpfs", c, "mixed", c)],
+        baseline="bare-count", goal=("engine-count", 1.10)))
+    out.append(Row(id="3", title="Rename in the window vs engine alone",
+                   pending="window not built yet"))
+    out.append(Row(id="4", title="Start-up time and RSS vs a bare Qt window",
+                   pending="window not built yet"))
+    out.append(Row(
+        id="5", title=f"Already in case, {n:,} lower-case files, tmpfs",
+        cases=[Case("engine-pass", "engine-pass", "tmpfs", n, "lower"),
+               Case("bare-pass", "bare-pass", "tmpfs", n, "lower", 0)]
+        + [Case(s, s, "tmpfs", n, "lower") for s in extra],
+        baseline="bare-pass", goal=("engine-pass", 2.0)))
+    cases = []
+    for m in sizes["memory"]:
+        cases.append(Case(f"engine-pass @ {m:,}", "engine-pass", "tmpfs", m, "mixed", m))
+    # The floor at the largest size only: it keeps the run short.
+    m = sizes["memory"][-1]
+    cases.append(Case(f"bare-pass @ {m:,}", "bare-pass", "tmpfs", m, "mixed", m))
+    out.append(Row(id="6", title="Peak RSS of a pass, mixed-case files, tmpfs", cases=cases,
+                   metric="rss"))
+    return out
+
+
+# ---------------------------------------------------------------- running
+
+
+def run_row(row, bench, places, subject_table, runs):
+    runnable = []
+    notes = {}
+    for case in row.cases:
+        ok, why = places[case.place].available()
+        if ok:
+            ok, why = subject_table[case.subject].available()
+        if ok:
+            runnable.append(case)
+        else:
+            notes[case.label] = why
+    samples = {case.label: [] for case in runnable}
+    for round_no in range(runs):
+        for case in runnable:
+            subject = subject_table[case.subject]
+            with places[case.place].fresh() as folder:
+                run_quiet([bench, "make", folder, str(case.count), case.fixture])
+                run_quiet(["sync", "-f", folder])
+                try:
+                    ns, rss, result = subject.measure(bench, folder)
+                except (RuntimeError, subprocess.CalledProcessError) as error:
+                    notes[case.label] = f"failed: {error}"
+                    continue
+                if result is not None and case.expect_result is not None \
+                        and result != case.expect_result:
+                    notes[case.label] = f"wrong result {result}, expected {case.expect_result}"
+                if not case.subject.endswith("-count"):
+                    check = subprocess.run([bench, "check", folder], check=True,
+                                           capture_output=True, text=True).stdout.split()
+                    values = dict(pair.split("=") for pair in check)
+                    if int(values["files"]) != case.count or int(values["upper"]) != 0:
+                        notes[case.label] = f"left the folder wrong: {' '.join(check)}"
+            samples[case.label].append((ns, rss))
+            log(f"  [{row.id}] round {round_no + 1}/{runs} {case.label}: "
+                f"{ns / 1e6:.1f} ms, {rss} KiB")
+    return samples, notes
+
+
+def fmt_ms(ns):
+    ms = ns / 1e6
+    return f"{ms:.0f}" if ms >= 100 else f"{ms:.1f}" if ms >= 10 else f"{ms:.2f}"
+
+
+def table_for(row, samples, notes, table):
+    lines = []
+    if row.pending:
+        lines.append(f"| {row.id} | {row.title} | — | {row.pending} | | | |")
+        return lines
+    if row.metric == "rss":
+        return rss_table(row, samples, notes, table)
+    base = samples.get(row.baseline) or []
+    base_median = statistics.median(n for n, _ in base) if base else None
+    first = True
+    for case in row.cases:
+        title = row.title if first else ""
+        first = False
+        got = samples.get(case.label) or []
+        if not got:
+            lines.append(f"| {row.id} | {title} | {subject_name(case, table)} | — | {notes.get(case.label, '')} | | |")
+            continue
+        times = [n for n, _ in got]
+        median = statistics.median(times)
+        cell_ratio = ""
+        cell_rounds = ""
+        if base_median:
+            ratio = median / base_median
+            cell_ratio = f"{ratio:.2f}x"
+            if case.label != row.baseline:
+                paired = [a / b for (a, _), (b, _) in zip(got, base)]
+                cell_rounds = f"{min(paired):.2f}–{max(paired):.2f}"
+            if row.goal and row.goal[0] == case.label:
+                met = "met" if ratio <= row.goal[1] else "MISSED"
+                cell_ratio += f" (goal ≤ {row.goal[1]:.2f}x: {met})"
+        note = f" ({notes[case.label]})" if case.label in notes else ""
+        lines.append(f"| {row.id} | {title} | {subject_name(case, table)}{note} | {fmt_ms(median)} | "
+                     f"{fmt_ms(min(times))}–{fmt_ms(max(times))} | {cell_ratio} | {cell_rounds} |")
+    return lines
+
+
+def subject_name(case, table):
+    return table[case.subject].name
+
+
+def rss_table(row, samples, notes, table):
+    lines = []
+    by_subject = {}
+    for case in row.cases:
+        got = samples.get(case.label) or []
+        if got:
+            by_subject.setdefault(case.subject, []).append(
+                (case.count, statistics.median(r for _, r in got), min(r for _, r in got),
+                 max(r for _, r in got)))
+    first = True
+    for subject, points in by_subject.items():
+        points.sort()
+        # Least-squares slope: bytes of peak RSS per extra file.
+        xs = [p[0] for p in points]
+        ys = [p[1] * 1024 for p in points]
+        mx, my = statistics.fmean(xs), statistics.fmean(ys)
+        sxx = sum((x - mx) ** 2 for x in xs)
+        slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sxx if sxx else 0
+        intercept = my - slope * mx
+        ss_res = sum((y - (intercept + slope * x)) ** 2 for x, y in zip(xs, ys))
+        ss_tot = sum((y - my) ** 2 for y in ys)
+        r2 = 1 - ss_res / ss_tot if ss_tot else 1
+        for count, med, low, high in points:
+            title = row.title if first else ""
+            first = False
+            lines.append(f"| {row.id} | {title} | {table[subject].name} @ {count:,} | "
+                         f"{med / 1024:.1f} MiB | {low / 1024:.1f}–{high / 1024:.1f} MiB | "
+                         f"{med * 1024 / count:.0f} B/file overall | |")
+        lines.append(f"| {row.id} | | {table[subject].name}: linear fit | "
+                     f"{slope:.0f} B/file | fixed {intercept / 2**20:.1f} MiB | R² = {r2:.4f} | |")
+    for label, why in notes.items():
+        lines.append(f"| {row.id} | | {label} | — | {why} | | |")
+    return lines
+
+
+def machine_lines():
+    cpu = "unknown"
+    with open("/proc/cpuinfo") as info:
+        for line in info:
+            if line.startswith("model name"):
+                cpu = line.split(":", 1)[1].strip()
+                break
+    return [
+        f"Date: {datetime.datetime.now().strftime('%Y-%m-%d %H:%M %Z').strip()}",
+        f"Machine: {os.cpu_count()} cores (nproc {len(os.sched_getaffinity(0))}), "
+        f"CPU {cpu}, kernel {platform.release()}, "
+        f"load average at start {os.getloadavg()[0]:.2f}",
+    ]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--bench", required=True, help="path of velmora_bench")
+    parser.add_argument("--work", required=True, help="scratch folder for mounts and images")
+    parser.add_argument("--quick", action="store_true", help="a tenth of the files")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--only", default="", help="comma-separated row ids, e.g. 1a,5")
+    parser.add_argument("--out", default="", help="also write the table to this file")
+    parser.add_argument("--candidate", action="append", default=[],
+                        help="a velmora_bench built against a changed engine: adds its pass "
+                             "to figures 1a and 5, in the same rounds (repeatable)")
+    args = parser.parse_args()
+
+    scale = 10 if args.quick else 1
+    sizes = {"pass": 100_000 // scale, "count": 1_000_000 // scale,
+             "memory": [250_000 // scale, 500_000 // scale, 1_000_000 // scale]}
+    os.makedirs(args.work, exist_ok=True)
+    places = {"tmpfs": TmpfsPlace(args.work),
+              "ext4": Ext4Place(args.work, inodes=sizes["pass"] * 2 + 1024)}
+    subject_table = subjects(args.candidate)
+    wanted = {w for w in args.only.split(",") if w}
+
+    header = machine_lines() + [
+        f"Runs per figure: {args.runs}{' (quick: a tenth of the files)' if args.quick else ''}",
+        "",
+        "| # | figure | subject | median | min–max | ratio to baseline (medians) | ratio per round |",
+        "|---|---|---|---|---|---|---|",
+    ]
+    lines = []
+    started = time.monotonic()
+    for row in rows(sizes, len(args.candidate)):
+        if wanted and row.id not in wanted and row.id.rstrip("ab") not in wanted:
+            continue
+        log(f"[{row.id}] {row.title}")
+        samples, notes = ({}, {}) if row.pending else run_row(
+            row, args.bench, places, subject_table, args.runs)
+        lines += table_for(row, samples, notes, subject_table)
+    footer = ["", f"Total time of the run: {(time.monotonic() - started) / 60:.1f} min"]
+    text = "\n".join(header + lines + footer)
+    print(text)
+    if args.out:
+        with open(args.out, "w") as out:
+            out.write(text + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what the benchmarks need, builds them in Release into build-bench/
+# and prints the table. Arguments go to the driver: --quick, --runs N, --only 1a,5
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(g++ cmake ninja-build python3 e2fsprogs util-linux mount coreutils findutils rename mmv)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=
+    [ "$(id -u)" = 0 ] || sudo=sudo
+    echo "Installing: ${missing[*]}" >&2
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+fi
+
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCHMARKS=ON \
+    -DVELMORA_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench --target velmora_bench >/dev/null
+
+work=$(mktemp -d /tmp/velmora-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+driver=(/usr/bin/python3 bench/driver.py --bench build-bench/bench/velmora_bench --work "$work"
+        --out build-bench/bench-results.md "$@")
+if [ "$(id -u)" = 0 ]; then
+    # A private mount namespace: the fixtures' mounts vanish with the run.
+    unshare --mount --propagation private "${driver[@]}"
+else
+    echo "Not root: fixtures go to /dev/shm and the ext4 figure is skipped." >&2
+    "${driver[@]}"
+fi
