@@ -2,6 +2,7 @@
 // outside A-Z / a-z, including all bytes from 0x80 up, is copied unchanged.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,11 @@ std::string toUpper(std::string_view text);
 
 // toLower when lowerMode is true, toUpper otherwise.
 std::string caseFor(std::string_view text, bool lowerMode);
+
+// Whether the map for this mode would leave the text as it is.
+bool inCase(std::string_view text, bool lowerMode);
+
+// The same maps, in place over size bytes.
+void mapCase(char* text, std::size_t size, bool lowerMode);
 
 } // namespace velmora::engine

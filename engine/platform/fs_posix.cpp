@@ -1,5 +1,5 @@
-// POSIX folders: listing with readdir, renames relative to one directory
-// descriptor with renameat2(RENAME_NOREPLACE).
+// POSIX folders: listing and renames relative to one directory descriptor,
+// renames with renameat2(RENAME_NOREPLACE).
 #include "platform/file_system.h"
 
 #include <cerrno>
@@ -8,16 +8,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace velmora::platform {
 namespace {
 
-std::uint32_t attributesOf(int dirFd, const dirent& entry) {
-    std::uint32_t attributes = entry.d_name[0] == '.' ? std::uint32_t{kHidden} : 0u;
-    unsigned char type = entry.d_type;
+std::uint32_t attributesOf(int dirFd, const char* name, unsigned char type) {
+    std::uint32_t attributes = name[0] == '.' ? std::uint32_t{kHidden} : 0u;
     if (type == DT_UNKNOWN) {
         struct stat st {};
-        if (fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return attributes | kArchive; // gone meanwhile; the rename will tell
         type = S_ISREG(st.st_mode)   ? DT_REG
                : S_ISDIR(st.st_mode) ? DT_DIR
@@ -33,7 +33,7 @@ std::uint32_t attributesOf(int dirFd, const dirent& entry) {
         // A link counts as a folder only when it resolves to one; a link to
         // a file or a dangling link is renamed itself, like a plain file.
         struct stat target {};
-        if (fstatat(dirFd, entry.d_name, &target, 0) == 0 && S_ISDIR(target.st_mode))
+        if (fstatat(dirFd, name, &target, 0) == 0 && S_ISDIR(target.st_mode))
             return attributes | kDirectory;
         return attributes | kArchive;
     }
@@ -42,25 +42,28 @@ std::uint32_t attributesOf(int dirFd, const dirent& entry) {
     }
 }
 
+// Lists with getdents64 into a large buffer of its own: no lock and no call
+// per entry, and few system calls for a large folder.
 class PosixFolder final : public Folder {
 public:
-    explicit PosixFolder(DIR* dir) : dir_(dir), fd_(dirfd(dir)) {}
-    ~PosixFolder() override { closedir(dir_); }
+    explicit PosixFolder(int fd) : fd_(fd) {}
+    ~PosixFolder() override { close(fd_); }
     PosixFolder(const PosixFolder&) = delete;
     PosixFolder& operator=(const PosixFolder&) = delete;
 
     bool startListing() override {
-        rewinddir(dir_);
-        return true;
+        filled_ = next_ = 0;
+        ended_ = false;
+        return lseek(fd_, 0, SEEK_SET) == 0;
     }
 
     bool nextEntry(RawEntry& entry) override {
-        errno = 0;
-        const dirent* raw = readdir(dir_);
-        if (raw == nullptr)
+        if (next_ >= filled_ && !refill())
             return false;
+        const auto* raw = reinterpret_cast<const dirent64*>(buffer_.data() + next_);
+        next_ += raw->d_reclen;
         entry.name = raw->d_name;
-        entry.attributes = attributesOf(fd_, *raw);
+        entry.attributes = attributesOf(fd_, raw->d_name, raw->d_type);
         return true;
     }
 
@@ -84,8 +87,25 @@ public:
     }
 
 private:
-    DIR* dir_;
+    bool refill() {
+        if (ended_)
+            return false;
+        if (buffer_.empty())
+            buffer_.resize(kBufferSize);
+        const ssize_t got = getdents64(fd_, buffer_.data(), buffer_.size());
+        // A read error ends the listing like its end does.
+        ended_ = got <= 0;
+        filled_ = ended_ ? 0 : static_cast<std::size_t>(got);
+        next_ = 0;
+        return !ended_;
+    }
+
+    static constexpr std::size_t kBufferSize = 64 * 1024;
     int fd_;
+    std::vector<char> buffer_;
+    std::size_t filled_ = 0;
+    std::size_t next_ = 0;
+    bool ended_ = false;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -94,12 +114,7 @@ public:
         const int fd = open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return nullptr;
-        DIR* dir = fdopendir(fd);
-        if (dir == nullptr) {
-            close(fd);
-            return nullptr;
-        }
-        return std::make_unique<PosixFolder>(dir);
+        return std::make_unique<PosixFolder>(fd);
     }
 };
 

@@ -65,6 +65,8 @@ TEST_P(CaseMapTest, MapsLettersOnly) {
     EXPECT_EQ(toUpper(c.text), c.upper);
     EXPECT_EQ(caseFor(c.text, true), c.lower);
     EXPECT_EQ(caseFor(c.text, false), c.upper);
+    EXPECT_EQ(inCase(c.text, true), c.text == c.lower);
+    EXPECT_EQ(inCase(c.text, false), c.text == c.upper);
 }
 
 using namespace std::string_literals;
