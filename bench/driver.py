@@ -110,25 +110,88 @@ class Ext4Place:
             os.remove(self.image)
 
 
+class DisplayPlace:
+    """No fixture, only a display: the offscreen platform, or an Xvfb of our
+    own (started with -displayfd on first use, no window manager)."""
+
+    def __init__(self, work, platform_name):
+        self.platform = platform_name
+        self.label = "offscreen" if platform_name == "offscreen" else "Xvfb"
+        self.runtime = os.path.join(work, "xdg-runtime")
+        self.xvfb = None
+        self.display = ""
+
+    def available(self):
+        if self.platform == "xcb" and shutil.which("Xvfb") is None:
+            return False, "skipped: Xvfb not installed"
+        return True, ""
+
+    def env(self):
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
+        env = dict(os.environ, QT_QPA_PLATFORM=self.platform, XDG_RUNTIME_DIR=self.runtime)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+            env.pop(name, None)
+        if self.platform == "xcb":
+            env["DISPLAY"] = self.start_xvfb()
+        return env
+
+    def start_xvfb(self):
+        if self.xvfb is None:
+            read_end, write_end = os.pipe()
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp"], pass_fds=(write_end,),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end) as answer:
+                number = answer.readline().strip()
+            if not number:
+                raise RuntimeError("Xvfb did not start")
+            self.display = ":" + number
+        return self.display
+
+    def stop(self):
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+            self.xvfb = None
+
+    @contextmanager
+    def fresh(self):
+        yield None
+
+
 # ---------------------------------------------------------------- subjects
 
 
 @dataclass
 class Subject:
     name: str
-    # "inproc": velmora_bench times the subject itself. "command": the whole
-    # command is timed from outside, process start included.
+    # "inproc": velmora_bench (or binary) times the subject itself.
+    # "command": the whole command is timed from outside, process start
+    # included. "frame": a start-up program (binary) that prints the
+    # CLOCK_MONOTONIC time of its first frame and exits; timed from just
+    # before the driver starts it.
     kind: str
     arg: object
     needs: str = ""  # a program that must be on PATH
-    binary: str = ""  # another velmora_bench build, for a candidate engine
+    binary: str = ""  # another velmora_bench build, or another program of bench/
 
     def available(self):
         if self.needs and shutil.which(self.needs) is None:
             return False, f"skipped: {self.needs} not installed"
+        if self.binary and not os.access(self.binary, os.X_OK):
+            return False, f"skipped: {self.binary} not built (needs VELMORA_GUI=ON)"
         return True, ""
 
-    def measure(self, bench, folder):
+    def measure(self, bench, folder, env=None):
+        if self.kind == "frame":
+            # time.monotonic_ns and the program's clock_gettime share CLOCK_MONOTONIC.
+            start = time.monotonic_ns()
+            out = subprocess.run([self.binary] + list(self.arg), check=True, capture_output=True, text=True,
+                                 env=env, timeout=60).stdout
+            values = dict(pair.split("=") for pair in out.split())
+            return int(values["frame_ns"]) - start, int(values["rss_kib"]), None
         if self.kind == "inproc":
             out = subprocess.run([self.binary or bench, "run", self.arg, folder], check=True,
                                  capture_output=True, text=True).stdout
@@ -145,7 +208,9 @@ class Subject:
         return ns, usage.ru_maxrss, None
 
 
-def subjects(candidates=()):
+def subjects(candidates=(), programs=None):
+    programs = programs or {}
+    window_bench = programs.get("window_bench") or "/nonexistent/velmora_window_bench"
     table = {
         "engine-pass": Subject("engine pass", "inproc", "engine-pass"),
         "bare-pass": Subject("bare loop", "inproc", "bare-pass"),
@@ -158,6 +223,22 @@ def subjects(candidates=()):
         "python": Subject("peer: python3 scandir+rename", "command",
                           ["/usr/bin/python3", "-c", PY_PEER, "{dir}"], needs="python3"),
     }
+    table.update({
+        "window-rename": Subject("window: Rename click to list shown", "inproc",
+                                 "window-rename", binary=window_bench),
+        "window-engine-pass": Subject("engine pass (same process, window shown)", "inproc",
+                                      "engine-pass", binary=window_bench),
+        "engine-pass-alone": Subject("engine pass (velmora_bench, no Qt loaded)", "inproc",
+                                     "engine-pass"),
+        "velmora-frame": Subject("velmora start-up (launcher of app/Velmora.cpp's main)",
+                                 "frame", [],
+                                 binary=programs.get("first_frame") or "/nonexistent"),
+        "bare-frame": Subject("bare frameless 320x200 QWidget", "frame", [],
+                              binary=programs.get("bare_window") or "/nonexistent"),
+        "bare-text-frame": Subject("reference: the bare window with one QLabel", "frame",
+                                   ["text"],
+                                   binary=programs.get("bare_window") or "/nonexistent"),
+    })
     for number, binary in enumerate(candidates, 1):
         table[f"candidate-{number}"] = Subject(
             f"candidate {number} engine pass ({os.path.basename(binary)})", "inproc",
@@ -174,7 +255,7 @@ class Case:
     subject: str
     place: str
     count: int
-    fixture: str  # "mixed" or "lower"
+    fixture: object  # "mixed", "lower", or None for no folder
     expect_result: object = None  # what an inproc subject must return
 
 
@@ -183,9 +264,11 @@ class Row:
     id: str
     title: str
     cases: list = field(default_factory=list)
-    metric: str = "time"  # "time" or "rss"
+    metric: str = "time"  # "time", "rss" (a fit over sizes), or "time+rss" (both, with ratios)
     baseline: str = ""  # label of the case the ratios divide by
     goal: tuple = ()  # (case label, highest ratio)
+    rss_goal: tuple = ()  # the same for peak RSS, with metric "time+rss"
+    warmup: bool = False  # one untimed round first (start-up: page cache, font cache)
     pending: str = ""  # why the row has no figures yet
 
 
@@ -207,10 +290,22 @@ def rows(sizes, candidates=0):
         cases=[Case("engine-count", "engine-count", "tmpfs", c, "mixed", c),
                Case("bare-count", "bare-count", "tmpfs", c, "mixed", c)],
         baseline="bare-count", goal=("engine-count", 1.10)))
-    out.append(Row(id="3", title="Rename in the window vs engine alone",
-                   pending="window not built yet"))
-    out.append(Row(id="4", title="Start-up time and RSS vs a bare Qt window",
-                   pending="window not built yet"))
+    out.append(Row(
+        id="3", title=f"Rename in the window, {n:,} mixed-case files, tmpfs, offscreen",
+        cases=[Case("window-rename", "window-rename", "tmpfs", n, "mixed", n),
+               Case("window-engine-pass", "window-engine-pass", "tmpfs", n, "mixed", n),
+               Case("engine-pass-alone", "engine-pass-alone", "tmpfs", n, "mixed")],
+        metric="time+rss", baseline="window-engine-pass", goal=("window-rename", 1.25)))
+    for suffix, place in (("a", "offscreen"), ("b", "xvfb")):
+        out.append(Row(
+            id="4" + suffix,
+            title="Start-up to first frame, " + ("offscreen" if place == "offscreen"
+                                                  else "Xvfb, no window manager"),
+            cases=[Case("velmora-frame", "velmora-frame", place, 0, None),
+                   Case("bare-frame", "bare-frame", place, 0, None),
+                   Case("bare-text-frame", "bare-text-frame", place, 0, None)],
+            metric="time+rss", baseline="bare-frame", goal=("velmora-frame", 1.2),
+            rss_goal=("velmora-frame", 1.2), warmup=True))
     out.append(Row(
         id="5", title=f"Already in case, {n:,} lower-case files, tmpfs",
         cases=[Case("engine-pass", "engine-pass", "tmpfs", n, "lower"),
@@ -243,26 +338,33 @@ def run_row(row, bench, places, subject_table, runs):
         else:
             notes[case.label] = why
     samples = {case.label: [] for case in runnable}
-    for round_no in range(runs):
+    for round_no in range(-1 if row.warmup else 0, runs):
         for case in runnable:
             subject = subject_table[case.subject]
-            with places[case.place].fresh() as folder:
-                run_quiet([bench, "make", folder, str(case.count), case.fixture])
-                run_quiet(["sync", "-f", folder])
+            place = places[case.place]
+            with place.fresh() as folder:
+                if case.fixture is not None:
+                    run_quiet([bench, "make", folder, str(case.count), case.fixture])
+                    run_quiet(["sync", "-f", folder])
                 try:
-                    ns, rss, result = subject.measure(bench, folder)
-                except (RuntimeError, subprocess.CalledProcessError) as error:
+                    env = place.env() if hasattr(place, "env") else None
+                    ns, rss, result = subject.measure(bench, folder, env)
+                except (RuntimeError, subprocess.CalledProcessError,
+                        subprocess.TimeoutExpired) as error:
                     notes[case.label] = f"failed: {error}"
                     continue
                 if result is not None and case.expect_result is not None \
                         and result != case.expect_result:
                     notes[case.label] = f"wrong result {result}, expected {case.expect_result}"
-                if not case.subject.endswith("-count"):
+                if case.fixture is not None and not case.subject.endswith("-count"):
                     check = subprocess.run([bench, "check", folder], check=True,
                                            capture_output=True, text=True).stdout.split()
                     values = dict(pair.split("=") for pair in check)
                     if int(values["files"]) != case.count or int(values["upper"]) != 0:
                         notes[case.label] = f"left the folder wrong: {' '.join(check)}"
+            if round_no < 0:
+                log(f"  [{row.id}] warm-up {case.label}: {ns / 1e6:.1f} ms, {rss} KiB")
+                continue
             samples[case.label].append((ns, rss))
             log(f"  [{row.id}] round {round_no + 1}/{runs} {case.label}: "
                 f"{ns / 1e6:.1f} ms, {rss} KiB")
@@ -281,33 +383,49 @@ def table_for(row, samples, notes, table):
         return lines
     if row.metric == "rss":
         return rss_table(row, samples, notes, table)
+    lines += ratio_lines(row, samples, notes, table, 0, fmt_ms, row.goal, row.title)
+    if row.metric == "time+rss":
+        lines += ratio_lines(row, samples, notes, table, 1, fmt_mib, row.rss_goal,
+                             "peak RSS (VmHWM)", suffix=", peak RSS")
+    return lines
+
+
+def ratio_lines(row, samples, notes, table, which, fmt, goal, title, suffix=""):
+    """One line per case: median, min–max and ratios of value `which` of
+    the samples (0: ns, 1: peak RSS in KiB)."""
+    lines = []
     base = samples.get(row.baseline) or []
-    base_median = statistics.median(n for n, _ in base) if base else None
+    base_median = statistics.median(s[which] for s in base) if base else None
     first = True
     for case in row.cases:
-        title = row.title if first else ""
+        cell_title = title if first else ""
         first = False
+        name = subject_name(case, table) + suffix
         got = samples.get(case.label) or []
         if not got:
-            lines.append(f"| {row.id} | {title} | {subject_name(case, table)} | — | {notes.get(case.label, '')} | | |")
+            lines.append(f"| {row.id} | {cell_title} | {name} | — | {notes.get(case.label, '')} | | |")
             continue
-        times = [n for n, _ in got]
-        median = statistics.median(times)
+        values = [s[which] for s in got]
+        median = statistics.median(values)
         cell_ratio = ""
         cell_rounds = ""
         if base_median:
             ratio = median / base_median
             cell_ratio = f"{ratio:.2f}x"
             if case.label != row.baseline:
-                paired = [a / b for (a, _), (b, _) in zip(got, base)]
+                paired = [a[which] / b[which] for a, b in zip(got, base)]
                 cell_rounds = f"{min(paired):.2f}–{max(paired):.2f}"
-            if row.goal and row.goal[0] == case.label:
-                met = "met" if ratio <= row.goal[1] else "MISSED"
-                cell_ratio += f" (goal ≤ {row.goal[1]:.2f}x: {met})"
+            if goal and goal[0] == case.label:
+                met = "met" if ratio <= goal[1] else "MISSED"
+                cell_ratio += f" (goal ≤ {goal[1]:.2f}x: {met})"
         note = f" ({notes[case.label]})" if case.label in notes else ""
-        lines.append(f"| {row.id} | {title} | {subject_name(case, table)}{note} | {fmt_ms(median)} | "
-                     f"{fmt_ms(min(times))}–{fmt_ms(max(times))} | {cell_ratio} | {cell_rounds} |")
+        lines.append(f"| {row.id} | {cell_title} | {name}{note} | {fmt(median)} | "
+                     f"{fmt(min(values))}–{fmt(max(values))} | {cell_ratio} | {cell_rounds} |")
     return lines
+
+
+def fmt_mib(kib):
+    return f"{kib / 1024:.1f} MiB"
 
 
 def subject_name(case, table):
@@ -372,6 +490,11 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--only", default="", help="comma-separated row ids, e.g. 1a,5")
     parser.add_argument("--out", default="", help="also write the table to this file")
+    parser.add_argument("--window-bench", default="", help="path of velmora_window_bench (figure 3)")
+    parser.add_argument("--first-frame", default="",
+                        help="path of velmora_first_frame, the program's start-up (figure 4)")
+    parser.add_argument("--bare-window", default="",
+                        help="path of velmora_bare_window, the floor of figure 4")
     parser.add_argument("--candidate", action="append", default=[],
                         help="a velmora_bench built against a changed engine: adds its pass "
                              "to figures 1a and 5, in the same rounds (repeatable)")
@@ -382,8 +505,12 @@ def main():
              "memory": [250_000 // scale, 500_000 // scale, 1_000_000 // scale]}
     os.makedirs(args.work, exist_ok=True)
     places = {"tmpfs": TmpfsPlace(args.work),
-              "ext4": Ext4Place(args.work, inodes=sizes["pass"] * 2 + 1024)}
-    subject_table = subjects(args.candidate)
+              "ext4": Ext4Place(args.work, inodes=sizes["pass"] * 2 + 1024),
+              "offscreen": DisplayPlace(args.work, "offscreen"),
+              "xvfb": DisplayPlace(args.work, "xcb")}
+    subject_table = subjects(args.candidate, {"window_bench": args.window_bench,
+                                              "first_frame": args.first_frame,
+                                              "bare_window": args.bare_window})
     wanted = {w for w in args.only.split(",") if w}
 
     header = machine_lines() + [
@@ -394,13 +521,16 @@ def main():
     ]
     lines = []
     started = time.monotonic()
-    for row in rows(sizes, len(args.candidate)):
-        if wanted and row.id not in wanted and row.id.rstrip("ab") not in wanted:
-            continue
-        log(f"[{row.id}] {row.title}")
-        samples, notes = ({}, {}) if row.pending else run_row(
-            row, args.bench, places, subject_table, args.runs)
-        lines += table_for(row, samples, notes, subject_table)
+    try:
+        for row in rows(sizes, len(args.candidate)):
+            if wanted and row.id not in wanted and row.id.rstrip("ab") not in wanted:
+                continue
+            log(f"[{row.id}] {row.title}")
+            samples, notes = ({}, {}) if row.pending else run_row(
+                row, args.bench, places, subject_table, args.runs)
+            lines += table_for(row, samples, notes, subject_table)
+    finally:
+        places["xvfb"].stop()
     footer = ["", f"Total time of the run: {(time.monotonic() - started) / 60:.1f} min"]
     text = "\n".join(header + lines + footer)
     print(text)

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build python3 e2fsprogs util-linux mount coreutils findutils rename mmv)
+packages=(g++ cmake ninja-build python3 e2fsprogs util-linux mount coreutils findutils rename mmv
+          qt6-base-dev fonts-dejavu-core xvfb xauth)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -19,14 +20,18 @@ if [ ${#missing[@]} -gt 0 ]; then
         "${missing[@]}" >/dev/null
 fi
 
+# The windows are built too (VELMORA_GUI=ON): figures 3 and 4 need them.
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCHMARKS=ON \
-    -DVELMORA_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench --target velmora_bench >/dev/null
+    -DVELMORA_GUI=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench --target velmora_bench velmora_window_bench velmora_first_frame \
+    velmora_bare_window velmora >/dev/null
 
 work=$(mktemp -d /tmp/velmora-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-driver=(/usr/bin/python3 bench/driver.py --bench build-bench/bench/velmora_bench --work "$work"
-        --out build-bench/bench-results.md "$@")
+bin=build-bench/bench
+driver=(/usr/bin/python3 bench/driver.py --bench $bin/velmora_bench --work "$work"
+        --window-bench $bin/velmora_window_bench --first-frame $bin/velmora_first_frame
+        --bare-window $bin/velmora_bare_window --out build-bench/bench-results.md "$@")
 if [ "$(id -u)" = 0 ]; then
     # A private mount namespace: the fixtures' mounts vanish with the run.
     unshare --mount --propagation private "${driver[@]}"

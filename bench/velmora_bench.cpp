@@ -7,6 +7,7 @@
 //
 // Subjects: engine-pass, bare-pass, engine-count, bare-count (all lower-case).
 #include "folder_count.h"
+#include "peak_rss.h"
 #include "renaming_pass.h"
 
 #include <array>
@@ -159,24 +160,6 @@ std::uint64_t bareCount(const char* dir) {
     return files;
 }
 
-// VmHWM, not getrusage: ru_maxrss keeps the peak of the process that
-// exec'd us (the Python driver), which would hide small fixtures.
-long peakRssKib() {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr)
-        return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, status) != nullptr) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) {
-            kib = std::strtol(line + 6, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(status);
-    return kib;
-}
-
 int runSubject(std::string_view subject, const char* dir) {
     std::uint64_t (*body)(const char*) = nullptr;
     if (subject == "engine-pass")
@@ -196,8 +179,8 @@ int runSubject(std::string_view subject, const char* dir) {
     const std::uint64_t result = body(dir);
     const auto stop = std::chrono::steady_clock::now();
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(stop - start).count();
-    std::printf("ns=%lld rss_kib=%ld result=%llu\n", static_cast<long long>(ns), peakRssKib(),
-                static_cast<unsigned long long>(result));
+    std::printf("ns=%lld rss_kib=%ld result=%llu\n", static_cast<long long>(ns),
+                velmora::bench::peakRssKib(), static_cast<unsigned long long>(result));
     return 0;
 }
 

@@ -1,0 +1,142 @@
+// Rename in the window, offscreen, against the engine pass alone in the same
+// kind of process (Qt loaded, the window shown). Prints one key=value line
+// like velmora_bench's run.
+//
+//   velmora_window_bench run window-rename|engine-pass DIR
+//
+// window-rename: the folder box gets DIR, the pointer moves onto RenameIn so
+// that RenameAc lights, then RenameAc is clicked through the window handle
+// (hit-tested like a real pointer). Timed from just before the click to the
+// end of the event batch in which the list was first painted. The list is
+// checked after the clock stops.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "application.h"
+#include "peak_rss.h"
+#include "renaming_pass.h"
+#include "ui_Unit1.h"
+
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class CountingSink final : public velmora::engine::RowSink {
+public:
+    void appendRow(std::string_view) override { ++rows; }
+    void showList() override {}
+    std::uint64_t rows = 0;
+};
+
+// Notes the first paint of one widget.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(QWidget& widget) { widget.installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+QPoint centreOf(const QWidget& control) {
+    return control.mapTo(control.window(), control.rect().center());
+}
+
+int fail(const char* what) {
+    std::fprintf(stderr, "velmora_window_bench: %s\n", what);
+    return 1;
+}
+
+int print(Clock::duration took, std::uint64_t result) {
+    std::printf(
+        "ns=%lld rss_kib=%ld result=%llu\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()),
+        velmora::bench::peakRssKib(), static_cast<unsigned long long>(result));
+    return 0;
+}
+
+int renameInWindow(TMainForm& form, const QString& folder) {
+    auto& c = form.controls();
+    QWindow* window = form.windowHandle();
+    c.FolderEdit->setText(folder);
+    QTest::mouseMove(window, centreOf(*c.RenameIn));
+    if (!c.RenameAc->isVisible())
+        return fail("RenameAc did not light");
+    const QPoint button = centreOf(*c.RenameAc);
+    QTest::mouseMove(window, button);
+    if (form.childAt(button) != c.RenameAc)
+        return fail("the pointer is not over RenameAc");
+    PaintWatch listPainted(*c.ListView->viewport());
+    const QDeadlineTimer deadline(120'000);
+
+    const auto start = Clock::now();
+    QTest::mouseClick(window, Qt::LeftButton, {}, button);
+    while (!listPainted.painted && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    const auto stop = Clock::now();
+
+    const int n = c.ListView->count();
+    if (!listPainted.painted || !c.ListView->isVisible())
+        return fail("the list was not shown");
+    if (n <= 0 || c.ListView->caption(n - 1) != QString::number(n) ||
+        c.ListView->caption(0) != QStringLiteral("1") || c.ListView->selectedRow() != n - 1 ||
+        c.ListView->name(n - 1).isEmpty())
+        return fail("the list is not numbered with its last row selected");
+    if (c.RenameAc->isVisible())
+        return fail("RenameAc still lit after the pass");
+    return print(stop - start, static_cast<std::uint64_t>(n));
+}
+
+int engineAlone(const QString& folder) {
+    const std::string path = QFile::encodeName(folder).toStdString();
+    CountingSink sink;
+    const auto start = Clock::now();
+    velmora::engine::runRenamingPass(path, true, 0, sink);
+    const auto stop = Clock::now();
+    return print(stop - start, sink.rows);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 4 || std::string_view(argv[1]) != "run") {
+        std::fputs("usage: velmora_window_bench run window-rename|engine-pass DIR\n", stderr);
+        return 2;
+    }
+    const std::string_view subject = argv[2];
+    if (subject != "window-rename" && subject != "engine-pass")
+        return fail("unknown subject");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    ui::Application application(qtArgc, argv);
+    application.setTitle(QStringLiteral("Velmora"));
+
+    // Both subjects start from the same state: the window shown and the
+    // pointer resting on its bottom-left corner, as in the UI tests.
+    TMainForm form;
+    TAboutForm about;
+    form.setAboutForm(&about);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return fail("the window was not exposed");
+    QTest::mouseMove(form.windowHandle(), QPoint(1, form.height() - 2));
+
+    const QString folder = QFile::decodeName(argv[3]);
+    return subject == "window-rename" ? renameInWindow(form, folder) : engineAlone(folder);
+}
