@@ -22,5 +22,5 @@ int main(int argc, char* argv[]) {
     }
     velmora::bench::FirstFrame frame(window);
     window.show();
-    frame.waitThenExit();
+    return application.exec();
 }

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <ctime>
@@ -26,11 +27,21 @@ public:
         QCoreApplication::instance()->installEventFilter(this);
     }
 
-    // Runs the event loop, as exec() would, until the first frame; then
-    // prints and leaves without tearing down (not part of start-up).
-    [[noreturn]] void waitThenExit() {
-        while (!painted_)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+protected:
+    // At the first paint, the rest of that event batch still runs (the
+    // flush to the platform among it); the zero timer fires after it. Then
+    // print and leave without tearing down, which is not part of start-up.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!painted_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &window_) {
+            painted_ = true;
+            QTimer::singleShot(0, [] { printAndExit(); });
+        }
+        return false;
+    }
+
+private:
+    [[noreturn]] static void printAndExit() {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         std::printf("frame_ns=%lld rss_kib=%ld\n",
@@ -40,15 +51,6 @@ public:
         _exit(0);
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == &window_)
-            painted_ = true;
-        return false;
-    }
-
-private:
     QWidget& window_;
     bool painted_ = false;
 };

@@ -1,0 +1,31 @@
+#include "velmora_main.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "application.h"
+
+#include <QIcon>
+#include <cstdio>
+
+int velmoraMain(int argc, char* argv[], const std::function<void(TMainForm&)>& beforeShow) {
+    ui::Application::preferPlaceableWindows();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
+        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        std::fputs("velmora: no display found; to run without one: xvfb-run -a velmora\n", stderr);
+        return 1;
+    }
+    ui::Application application(argc, argv);
+    application.setTitle(QStringLiteral("Velmora"));
+    application.setApplicationName(QStringLiteral("Velmora"));
+    application.setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    application.setWindowIcon(QIcon(QStringLiteral(":/icons/velmora-48.png")));
+
+    TMainForm MainForm;
+    TAboutForm AboutForm;
+    MainForm.setAboutForm(&AboutForm);
+
+    if (beforeShow)
+        beforeShow(MainForm);
+    MainForm.show();
+    return application.run();
+}
