@@ -4,7 +4,6 @@
 #include "hint_style.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QWidget>
 #include <exception>
@@ -21,17 +20,13 @@ void Application::preferPlaceableWindows() {
 void applyLookAndFeel(QApplication& app) {
     app.setStyle(new HintStyle(app.style()->name()));
     // The windows ask for these faces by name; where they are missing, use
-    // one legible face that every set-up installs, so the look is the same.
-    // The narrow bitmap face was the narrower one, so it gets the condensed cut.
-    const QStringList families = QFontDatabase::families();
-    const std::pair<QString, QStringList> substitutes[] = {
-        {"MS Sans Serif", {"DejaVu Sans Condensed", "DejaVu Sans"}},
-        {"Verdana", {"DejaVu Sans"}},
-    };
-    for (const auto& [family, faces] : substitutes) {
-        if (!families.contains(family))
-            QFont::insertSubstitutions(family, faces);
-    }
+    // legible faces that every set-up installs, so the look is the same. A
+    // substitute is only tried after the face itself. The narrow bitmap face
+    // was the narrower one, so it gets the condensed cut.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {

@@ -2,6 +2,7 @@
 
 #include "hint_style.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -22,9 +23,13 @@ Image::Image(QWidget* parent) : QWidget(parent) {
 
 void Image::setPicture(const QString& path) {
     picture_ = path;
-    pixmap_.load(path);
-    if (!pixmap_.isNull())
-        resize(pixmap_.size());
+    pixmap_ = QPixmap();
+    // The size is in the header; the bitmap itself is decoded when first
+    // painted, so images that start hidden cost nothing at start-up.
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid())
+        resize(size);
 }
 
 bool Image::event(QEvent* event) {
@@ -45,6 +50,8 @@ QPoint Image::lastPointer_;
 bool Image::pointerIsOver() const { return rect().contains(mapFromGlobal(lastPointer_)); }
 
 void Image::paintEvent(QPaintEvent*) {
+    if (pixmap_.isNull() && !picture_.isEmpty())
+        pixmap_.load(picture_);
     QPainter painter(this);
     painter.drawPixmap(0, 0, pixmap_);
 }

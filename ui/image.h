@@ -36,7 +36,7 @@ private:
     static QPoint lastPointer_;
 
     QString picture_;
-    QPixmap pixmap_;
+    QPixmap pixmap_; // decoded at the first paint
     bool pressed_ = false;
     QTimer hintTimer_;
 };
