@@ -40,6 +40,21 @@ def run_quiet(args, **kwargs):
 # ---------------------------------------------------------------- places
 
 
+@contextmanager
+def mounted_fixture(work, prefix, mount_args):
+    """Mounts a file system on a fresh folder below work and yields an empty
+    fixture folder in it; unmounts afterwards."""
+    mnt = tempfile.mkdtemp(prefix=prefix, dir=work)
+    run_quiet(["mount", *mount_args, mnt])
+    try:
+        folder = os.path.join(mnt, "fixture")
+        os.mkdir(folder)
+        yield folder
+    finally:
+        run_quiet(["umount", mnt])
+        os.rmdir(mnt)
+
+
 class TmpfsPlace:
     """A new private tmpfs per fixture when root, else a folder in /dev/shm."""
 
@@ -57,15 +72,9 @@ class TmpfsPlace:
     @contextmanager
     def fresh(self):
         if self.root:
-            mnt = tempfile.mkdtemp(prefix="tmpfs-", dir=self.work)
-            run_quiet(["mount", "-t", "tmpfs", "-o", "size=8g,mode=0755", "velmora-bench", mnt])
-            try:
-                folder = os.path.join(mnt, "fixture")
-                os.mkdir(folder)
+            with mounted_fixture(self.work, "tmpfs-",
+                                 ["-t", "tmpfs", "-o", "size=8g,mode=0755", "velmora-bench"]) as folder:
                 yield folder
-            finally:
-                run_quiet(["umount", mnt])
-                os.rmdir(mnt)
         else:
             folder = tempfile.mkdtemp(prefix="velmora-bench-", dir="/dev/shm")
             try:
@@ -98,15 +107,10 @@ class Ext4Place:
         # Eager init, so no background zeroing runs while a subject is timed.
         run_quiet(["mkfs.ext4", "-q", "-F", "-N", str(self.inodes),
                    "-E", "lazy_itable_init=0,lazy_journal_init=0", self.image])
-        mnt = tempfile.mkdtemp(prefix="ext4-", dir=self.work)
-        run_quiet(["mount", "-o", "loop", self.image, mnt])
         try:
-            folder = os.path.join(mnt, "fixture")
-            os.mkdir(folder)
-            yield folder
+            with mounted_fixture(self.work, "ext4-", ["-o", "loop", self.image]) as folder:
+                yield folder
         finally:
-            run_quiet(["umount", mnt])
-            os.rmdir(mnt)
             os.remove(self.image)
 
 
