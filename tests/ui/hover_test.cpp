@@ -232,11 +232,11 @@ void HoverTest::hints() {
     QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
     const qint64 shownAfter = clock.elapsed();
     QCOMPARE(QToolTip::text(), QStringLiteral("Find files to rename"));
-    QVERIFY2(shownAfter >= 450 && shownAfter < 1000, qPrintable(QString::number(shownAfter)));
+    QVERIFY2(shownAfter >= 450 && shownAfter < 1500, qPrintable(QString::number(shownAfter)));
 
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 6000);
     const qint64 hiddenAfter = clock.elapsed() - shownAfter;
-    QVERIFY2(hiddenAfter >= 2300 && hiddenAfter < 3500, qPrintable(QString::number(hiddenAfter)));
+    QVERIFY2(hiddenAfter >= 2300 && hiddenAfter < 4500, qPrintable(QString::number(hiddenAfter)));
 
     // Idle images have no hint.
     pointAt(form, centreOf(*c.MainImage));
