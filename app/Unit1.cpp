@@ -89,32 +89,26 @@ void TMainForm::MainImageMouseMove() {
     }
 }
 
-void TMainForm::CloseInMouseMove() {
-    if (ui_->MinimizeAc->isVisible())
-        ui_->MinimizeAc->hide();
-    ui_->CloseAc->show();
-}
+void TMainForm::CloseInMouseMove() { lightUp(ui_->CloseAc, ui_->MinimizeAc); }
 
-void TMainForm::MinimizeInMouseMove() {
-    if (ui_->CloseAc->isVisible())
-        ui_->CloseAc->hide();
-    ui_->MinimizeAc->show();
-}
+void TMainForm::MinimizeInMouseMove() { lightUp(ui_->MinimizeAc, ui_->CloseAc); }
 
-void TMainForm::FindInMouseMove() {
-    if (ui_->RenameAc->isVisible())
-        ui_->RenameAc->hide();
-    ui_->FindAc->show();
-}
+void TMainForm::FindInMouseMove() { lightUp(ui_->FindAc, ui_->RenameAc); }
 
 void TMainForm::RenameInMouseMove() {
-    if (ui_->FindAc->isVisible())
-        ui_->FindAc->hide();
-    if (!ui_->FolderEdit->text().isEmpty())
-        ui_->RenameAc->show();
+    lightUp(ui_->RenameAc, ui_->FindAc, !ui_->FolderEdit->text().isEmpty());
 }
 
-void TMainForm::AboutInMouseMove() { ui_->AboutAc->show(); }
+void TMainForm::AboutInMouseMove() { lightUp(ui_->AboutAc, nullptr); }
+
+// The pointer jumped straight from a neighbour onto this button, so clear the
+// neighbour's light first: no background move came between to clear it.
+void TMainForm::lightUp(ui::Image* lit, ui::Image* neighbour, bool condition) {
+    if (neighbour != nullptr && neighbour->isVisible())
+        neighbour->hide();
+    if (condition)
+        lit->show();
+}
 
 void TMainForm::CloseAcClick() {
     ui_->CloseAc->hide();

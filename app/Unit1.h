@@ -14,6 +14,9 @@ class TMainForm;
 }
 
 class TAboutForm;
+namespace ui {
+class Image;
+}
 
 class TMainForm : public ui::Form {
     Q_OBJECT
@@ -51,6 +54,9 @@ private:
     void LOinClick();
 
     void connectHandlers();
+    // Lights a pair's image after hiding its neighbour's, if the pair's
+    // condition holds.
+    void lightUp(ui::Image* lit, ui::Image* neighbour, bool condition = true);
 
     std::unique_ptr<Ui::TMainForm> ui_;
     TAboutForm* AboutForm = nullptr;
