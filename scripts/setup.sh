@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need.
-# Usage: setup.sh [run|test|windows]
+# Usage: setup.sh [run|test|windows|bench]
 set -euo pipefail
 purpose=${1:-test}
 
@@ -13,8 +13,12 @@ else
               fonts-dejavu-extra)
 fi
 if [ "$purpose" = test ]; then
-    packages+=(libgtest-dev exfatprogs exfat-fuse fuse3 util-linux xvfb xauth xdotool imagemagick
-               appstream desktop-file-utils dpkg-dev file)
+    packages+=(libgtest-dev exfatprogs exfat-fuse fuse3 util-linux mount xvfb xauth xdotool
+               imagemagick appstream desktop-file-utils dpkg-dev file)
+fi
+if [ "$purpose" = bench ]; then
+    # The peers the benchmarks compare against, and loop-mounted ext4.
+    packages+=(python3 e2fsprogs util-linux mount coreutils findutils rename mmv xvfb xauth)
 fi
 
 missing=()
