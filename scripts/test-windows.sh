@@ -29,6 +29,10 @@ export WINEPREFIX="$root/build-win64/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
+# Wine takes the ANSI code page from the locale. Without one (a bare "C") it
+# is ASCII, and names with bytes from 0x80 up cannot be made at all; C.UTF-8,
+# present on every Debian, gives code page 1252, the program's own.
+export LC_ALL=C.UTF-8
 mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k || true' EXIT
