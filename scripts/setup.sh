@@ -9,12 +9,13 @@ if [ "$purpose" = windows ]; then
     packages=(cmake ninja-build binutils g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
               binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 googletest wine wine64)
 else
+    # dpkg-dev and file: the README's package commands (cpack -G DEB).
     packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
-              fonts-dejavu-extra)
+              fonts-dejavu-extra dpkg-dev file)
 fi
 if [ "$purpose" = test ]; then
     packages+=(libgtest-dev exfatprogs exfat-fuse fuse3 util-linux mount xvfb xauth xdotool
-               imagemagick appstream desktop-file-utils dpkg-dev file)
+               imagemagick appstream desktop-file-utils lintian debootstrap)
 fi
 if [ "$purpose" = bench ]; then
     # The peers the benchmarks compare against, and loop-mounted ext4.
@@ -31,5 +32,9 @@ done
 sudo=
 [ "$(id -u)" = 0 ] || sudo=sudo
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
+# Another apt run (a second checkout's set-up, a daily upgrade) may hold the
+# lock for a while; wait for it rather than fail.
+wait_lock=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get "${wait_lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends \
+    "${missing[@]}" </dev/null >/dev/null
