@@ -3,18 +3,24 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
+#include "display_check.h"
 
 #include <QIcon>
 #include <cstdio>
+#include <optional>
 
 int velmoraMain(int argc, char* argv[], const std::function<void(TMainForm&)>& beforeShow) {
     ui::Application::preferPlaceableWindows();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
-        std::fputs("velmora: no display found; to run without one: xvfb-run -a velmora\n", stderr);
+        std::fputs(noDisplayLine(argv[0]).c_str(), stderr);
         return 1;
     }
+    // Desktops pair the window with its launcher by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Velmora"));
+    std::optional<QtStartupMessages> startup(std::in_place, noDisplayLine(argv[0]));
     ui::Application application(argc, argv);
+    startup.reset();
     application.setTitle(QStringLiteral("Velmora"));
     application.setApplicationName(QStringLiteral("Velmora"));
     application.setApplicationVersion(QStringLiteral(VELMORA_VERSION));
