@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Runs the real program under Xvfb with no window manager and drives it with a
 # real pointer and keyboard: type a folder, light RENAME, click it, then check
-# the files on disk and the pixels on screen.
-# Usage: rename_under_xvfb.sh VELMORA_BINARY [SCREENSHOT_DIR]
+# the files on disk and the pixels on screen. Leaves main-window.png, the
+# window after the rename, for the catalog data (docs/screenshots/), and
+# checks that the window carries the class its launcher names.
+# Usage: rename_under_xvfb.sh VELMORA_BINARY [SCREENSHOT_DIR [DESKTOP_FILE]]
 set -euo pipefail
 velmora=$1
 shots=${2:-$(mktemp -d)}
-work=$(mktemp -d)
+desktop_file=${3:-}
+work=$(mktemp -d /tmp/velmora.XXXXXX)
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -28,6 +31,11 @@ window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | hea
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 320 ] && [ "$HEIGHT" = 200 ] || fail "window is ${WIDTH}x$HEIGHT"
 [ "$X" = 352 ] && [ "$Y" = 284 ] || fail "window at $X,$Y, not centred"
+if [ -n "$desktop_file" ]; then
+    class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
+    xdotool search --class "^$class\$" | grep -qx "$window" ||
+        fail "the window's class is not $class, the launcher's StartupWMClass"
+fi
 
 at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
 shot() { import -window root "$shots/$1.png"; }
@@ -52,6 +60,7 @@ shot lit
 [ "$(lit_pixels lit 85x22 29 49)" -gt 20 ] || fail "RENAME did not light"
 xdotool click 1
 sleep 0.5
+import -window root -crop "320x200+$X+$Y" +repage "$shots/main-window.png"
 at 60 32 # light FIND 'EM for the screenshot
 sleep 0.3
 shot renamed
