@@ -24,10 +24,17 @@ if [ ! -e "$base/.ready" ]; then
     security=$(repo bookworm-security)
     [ -n "$mirror" ] || fail "no bookworm archive in this machine's apt sources"
     rm -rf "$base"
-    mkdir -p "$cache"
+    mkdir -p "$cache" "$base"
     echo "Making a bare Debian 12 in $base from $mirror"
-    debootstrap --variant=minbase bookworm "$base" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
-        { tail -n 20 "$cache/debootstrap.log" >&2; fail "debootstrap"; }
+    # dpkg syncs every file it writes, which takes minutes on a busy disk;
+    # the tree is made in memory and then copied.
+    made=$(mktemp -d /tmp/velmora-debootstrap.XXXXXX)
+    mount -t tmpfs tmpfs "$made"
+    debootstrap --variant=minbase bookworm "$made" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
+        { tail -n 20 "$cache/debootstrap.log" >&2; umount "$made"; fail "debootstrap"; }
+    cp -a "$made/." "$base/"
+    umount "$made"
+    rmdir "$made"
     {
         echo "deb $mirror bookworm main"
         echo "deb $mirror bookworm-updates main"
@@ -46,12 +53,14 @@ cleanup() {
     [ -z "$app" ] || kill "$app" 2>/dev/null || true
     [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
-    for mount in var/cache/apt/archives dev proc ""; do
-        mountpoint -q "$root/$mount" && umount "$root/$mount"
+    for mount in "$root/var/cache/apt/archives" "$root/dev" "$root/proc" "$root" "$run"; do
+        ! mountpoint -q "$mount" || umount "$mount"
     done
     rm -rf "$run"
 }
 trap cleanup EXIT
+# The install goes to memory too, and is gone with the run.
+mount -t tmpfs tmpfs "$run"
 mkdir -p "$run/upper" "$run/work" "$root" "$cache/archives/partial"
 mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$root"
 mount -t proc proc "$root/proc"
@@ -75,9 +84,9 @@ for file in /usr/bin/velmora /usr/share/man/man1/velmora.1.gz /usr/share/doc/vel
     /usr/share/icons/hicolor/48x48/apps/org.example.Velmora.png; do
     [ -f "$root$file" ] || fail "$file not installed"
 done
-for face in "DejaVu Sans" "DejaVu Sans Condensed"; do
-    got=$(in_tree fc-match -f '%{family[0]}|%{style[0]}' "$face")
-    [ "$got" = "$face|Book" ] || fail "fontconfig gives \"$got\" for $face"
+for face in "DejaVu Sans:DejaVuSans.ttf" "DejaVu Sans Condensed:DejaVuSansCondensed.ttf"; do
+    got=$(in_tree fc-match -f '%{file}' "${face%%:*}")
+    [ "${got##*/}" = "${face#*:}" ] || fail "fontconfig gives $got for ${face%%:*}"
 done
 
 exec {fd}<> <(:)
@@ -107,8 +116,8 @@ import -window root -crop "320x200+$X+$Y" +repage "$shots/about-bare-debian.png"
 
 # The text box is 150 px wide at (164, 40) and does not wrap: a line that is
 # too long runs into its right edge, and a face too wide for it cuts lines.
-# Text is grey on black; count lit pixels in the box's last 6 columns.
-edge=$(convert "$shots/about-bare-debian.png" -crop 6x141+306+42 +repage -colorspace gray \
+# Text is grey on black; count lit pixels in the box's last 4 columns.
+edge=$(convert "$shots/about-bare-debian.png" -crop 4x145+310+40 +repage -colorspace gray \
     -threshold 20% -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$edge" = 0 ] || fail "About text reaches the edge of its box ($edge px); see $shots"
 text=$(convert "$shots/about-bare-debian.png" -crop 140x141+166+42 +repage -colorspace gray \
