@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package the way the README does (a release build, then
 # cpack), and checks it as Debian would: lintian, the catalog data with
-# appstreamcli, the launcher with desktop-file-validate, and the fields and
-# files a user relies on.
+# appstreamcli (validate, and compose as a software catalog would), the
+# launcher with desktop-file-validate, and the fields and files a user
+# relies on.
 # Usage: build_and_check.sh SOURCE_DIR WORK_DIR   (leaves WORK_DIR/velmora.deb)
 set -euo pipefail
 src=$1
@@ -36,6 +37,12 @@ rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.Velmora.metainfo.xml"
 desktop-file-validate "$root/usr/share/applications/org.example.Velmora.desktop"
+# A software catalog keeps an application only with an icon of 64 px or more.
+rm -rf "$work/catalog"
+appstreamcli compose --no-net --origin=velmora --result-root="$work/catalog" "$root" >/dev/null
+catalog=$(zcat "$work/catalog/usr/share/swcatalog/xml/velmora.xml.gz")
+grep -q '<id>org.example.Velmora</id>' <<<"$catalog" || fail "the catalog dropped the application"
+grep -q '<icon type="cached" width="64" height="64">' <<<"$catalog" || fail "the catalog has no 64 px icon"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 version=$(field Version)
