@@ -15,7 +15,7 @@ else
 fi
 if [ "$purpose" = test ]; then
     packages+=(libgtest-dev exfatprogs exfat-fuse fuse3 util-linux mount xvfb xauth xdotool
-               imagemagick appstream appstream-compose desktop-file-utils lintian debootstrap)
+               imagemagick appstream appstream-compose desktop-file-utils lintian mmdebstrap)
 fi
 if [ "$purpose" = art ]; then packages+=(qt6-svg-dev); fi # setup.sh art: the art program's build
 if [ "$purpose" = bench ]; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the package with apt into a bare Debian 12 (debootstrap's minbase,
-# nothing recommended), as on a fresh machine, then starts it there under
+# Installs the package with apt into a bare Debian 12 (minbase, nothing
+# recommended), as on a fresh machine, then starts it there under
 # Xvfb and checks that its fonts are there and the About text fits its box.
 # The bare tree is made once and kept in CACHE_DIR; each run installs into a
 # throw-away overlay on top of it, so the tree itself stays bare.
@@ -23,25 +23,22 @@ if [ ! -e "$base/.ready" ]; then
     mirror=$(repo bookworm)
     security=$(repo bookworm-security)
     [ -n "$mirror" ] || fail "no bookworm archive in this machine's apt sources"
+    sources=("deb $mirror bookworm main" "deb $mirror bookworm-updates main")
+    [ -z "$security" ] || sources+=("deb $security bookworm-security main")
     rm -rf "$base"
     mkdir -p "$cache" "$base"
     echo "Making a bare Debian 12 in $base from $mirror"
-    # dpkg syncs every file it writes, which takes minutes on a busy disk;
-    # the tree is made in memory and then copied.
-    made=$(mktemp -d /tmp/velmora-debootstrap.XXXXXX)
+    # mmdebstrap makes the same minbase tree as debootstrap in half the time,
+    # with the package lists of every suite in place. The tree is made in
+    # memory, where dpkg's syncs cost nothing, and then copied.
+    made=$(mktemp -d /tmp/velmora-minbase.XXXXXX)
     mount -t tmpfs tmpfs "$made"
-    debootstrap --variant=minbase bookworm "$made" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
-        { tail -n 20 "$cache/debootstrap.log" >&2; umount "$made"; fail "debootstrap"; }
-    cp -a "$made/." "$base/"
+    mmdebstrap --mode=root --variant=minbase --skip=cleanup/apt/lists bookworm "$made/root" \
+        "${sources[@]}" >"$cache/mmdebstrap.log" 2>&1 ||
+        { tail -n 20 "$cache/mmdebstrap.log" >&2; umount "$made"; fail "mmdebstrap"; }
+    cp -a "$made/root/." "$base/"
     umount "$made"
     rmdir "$made"
-    {
-        echo "deb $mirror bookworm main"
-        echo "deb $mirror bookworm-updates main"
-        [ -z "$security" ] || echo "deb $security bookworm-security main"
-    } >"$base/etc/apt/sources.list"
-    cp /etc/resolv.conf "$base/etc/resolv.conf"
-    chroot "$base" apt-get update -qq || fail "apt-get update in the bare tree"
     touch "$base/.ready"
 fi
 
