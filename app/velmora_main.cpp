@@ -1,8 +1,8 @@
 #include "velmora_main.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "application.h"
+#include "ui/qt/Unit1.h"
+#include "ui/qt/Unit2.h"
+#include "ui/qt/application.h"
 
 #include <QIcon>
 #include <cstdio>

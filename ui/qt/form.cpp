@@ -1,6 +1,6 @@
-#include "form.h"
+#include "ui/qt/form.h"
 
-#include "application.h"
+#include "ui/qt/application.h"
 
 #include <QApplication>
 #include <QHideEvent>

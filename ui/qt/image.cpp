@@ -1,6 +1,6 @@
-#include "image.h"
+#include "ui/qt/image.h"
 
-#include "hint_style.h"
+#include "ui/qt/hint_style.h"
 
 #include <QImageReader>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
-#include "application.h"
+#include "ui/qt/application.h"
 
-#include "form.h"
-#include "hint_style.h"
+#include "ui/qt/form.h"
+#include "ui/qt/hint_style.h"
 
 #include <QFont>
 #include <QMessageBox>
