@@ -1,12 +1,15 @@
 # Runs the art program and checks the dimensions and bit depths of what
 # it wrote: the skin loader and icon consumers reject anything else.
-# Usage: cmake -DART_PROGRAM=<velmora_art> -DOUTPUT_DIR=<dir> -P check_art.cmake
+# Without ART_PROGRAM it checks the files already in OUTPUT_DIR.
+# Usage: cmake [-DART_PROGRAM=<velmora_art>] -DOUTPUT_DIR=<dir> -P check_art.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-execute_process(COMMAND "${ART_PROGRAM}" "${OUTPUT_DIR}" RESULT_VARIABLE exit_code)
-if(NOT exit_code EQUAL 0)
-    message(FATAL_ERROR "velmora_art failed: ${exit_code}")
+if(ART_PROGRAM)
+    execute_process(COMMAND "${ART_PROGRAM}" "${OUTPUT_DIR}" RESULT_VARIABLE exit_code)
+    if(NOT exit_code EQUAL 0)
+        message(FATAL_ERROR "velmora_art failed: ${exit_code}")
+    endif()
 endif()
 
 # Reads an unsigned integer of `size` bytes; big endian when BIG is given.
@@ -32,38 +35,85 @@ function(expect what actual wanted)
     endif()
 endfunction()
 
+# Every skin bitmap at its window size; NAME@2x.bmp is twice as wide and high.
 set(bitmaps
     MainImage:320:200 CloseIn:15:15 CloseAc:15:15 MinimizeIn:15:15 MinimizeAc:15:15
     RenameIn:85:21 RenameAc:85:22 AboutIn:45:52 AboutAc:45:52 FindIn:85:21 FindAc:85:21
     UPin:43:21 UPac:43:21 LOin:42:21 LOac:42:21 Image1:320:200 OKin:25:25 OKac:25:25)
-foreach(expected IN LISTS bitmaps)
-    string(REPLACE ":" ";" expected "${expected}")
-    list(GET expected 0 name)
-    list(GET expected 1 width)
-    list(GET expected 2 height)
-    set(file "${OUTPUT_DIR}/bitmaps/${name}.bmp")
+
+function(check_bmp file width height)
+    get_filename_component(name "${file}" NAME)
+    if(NOT EXISTS "${file}")
+        message(SEND_ERROR "${name} is missing")
+        return()
+    endif()
     file(READ "${file}" magic LIMIT 2 HEX)
     if(NOT magic STREQUAL "424d") # "BM"
-        message(SEND_ERROR "${name}.bmp is not a BMP file")
-        continue()
+        message(SEND_ERROR "${name} is not a BMP file")
+        return()
     endif()
     read_uint("${file}" 18 4 actual_width)
     read_uint("${file}" 22 4 actual_height)
     read_uint("${file}" 28 2 depth)
     read_uint("${file}" 30 4 compression)
-    expect("${name}.bmp width" ${actual_width} ${width})
-    expect("${name}.bmp height" ${actual_height} ${height})
-    expect("${name}.bmp bits per pixel" ${depth} 24)
-    expect("${name}.bmp compression" ${compression} 0)
+    expect("${name} width" ${actual_width} ${width})
+    expect("${name} height" ${actual_height} ${height})
+    expect("${name} bits per pixel" ${depth} 24)
+    expect("${name} compression" ${compression} 0)
+endfunction()
+
+set(expected_files "")
+foreach(expected IN LISTS bitmaps)
+    string(REPLACE ":" ";" expected "${expected}")
+    list(GET expected 0 name)
+    list(GET expected 1 width)
+    list(GET expected 2 height)
+    math(EXPR double_width "${width} * 2")
+    math(EXPR double_height "${height} * 2")
+    check_bmp("${OUTPUT_DIR}/bitmaps/${name}.bmp" ${width} ${height})
+    check_bmp("${OUTPUT_DIR}/bitmaps/${name}@2x.bmp" ${double_width} ${double_height})
+    list(APPEND expected_files "${name}.bmp" "${name}@2x.bmp")
 endforeach()
 
-foreach(size 16 32 48)
+# A bitmap the program draws but nobody expects means the lists have drifted apart.
+file(GLOB drawn RELATIVE "${OUTPUT_DIR}/bitmaps" "${OUTPUT_DIR}/bitmaps/*")
+list(REMOVE_ITEM drawn ${expected_files})
+if(drawn)
+    message(SEND_ERROR "unexpected files in bitmaps/: ${drawn}")
+endif()
+
+# The sizes of the hicolor icon theme, with an alpha channel for the rounded corners.
+foreach(size 16 32 48 64 128 256)
     set(file "${OUTPUT_DIR}/icons/velmora-${size}.png")
+    if(NOT EXISTS "${file}")
+        message(SEND_ERROR "velmora-${size}.png is missing")
+        continue()
+    endif()
     read_uint("${file}" 16 4 width BIG)
     read_uint("${file}" 20 4 height BIG)
+    read_uint("${file}" 25 1 colour_type)
     expect("velmora-${size}.png width" ${width} ${size})
     expect("velmora-${size}.png height" ${height} ${size})
+    expect("velmora-${size}.png colour type (RGBA)" ${colour_type} 6)
 endforeach()
+
+# The scalable icon must show the same anywhere: letters as outlines, no
+# text that needs a font and no embedded picture.
+set(svg "${OUTPUT_DIR}/icons/velmora.svg")
+if(NOT EXISTS "${svg}")
+    message(SEND_ERROR "velmora.svg is missing")
+else()
+    file(READ "${svg}" svg_text)
+    if(NOT svg_text MATCHES "<svg[^>]*viewBox=\"0 0 256 256\"")
+        message(SEND_ERROR "velmora.svg has no 256 x 256 view box")
+    endif()
+    if(NOT svg_text MATCHES "<path")
+        message(SEND_ERROR "velmora.svg draws no shapes")
+    endif()
+    if(svg_text MATCHES "<text|<image")
+        message(SEND_ERROR "velmora.svg depends on fonts or pictures")
+    endif()
+endif()
 
 set(icon "${OUTPUT_DIR}/icons/velmora.ico")
 read_uint("${icon}" 2 2 type)

@@ -16,6 +16,7 @@ if [ "$purpose" = test ]; then
     packages+=(libgtest-dev exfatprogs exfat-fuse fuse3 util-linux mount xvfb xauth xdotool
                imagemagick appstream desktop-file-utils dpkg-dev file)
 fi
+if [ "$purpose" = art ]; then packages+=(qt6-svg-dev); fi # setup.sh art: the art program's build
 if [ "$purpose" = bench ]; then
     # The peers the benchmarks compare against, and loop-mounted ext4.
     packages+=(python3 e2fsprogs util-linux mount coreutils findutils rename mmv xvfb xauth)

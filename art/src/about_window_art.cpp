@@ -79,23 +79,23 @@ void drawMakerLettering(QPainter& painter)
 
 void drawProductTitle(QPainter& painter)
 {
-    const QFont font = lettering::skinFont(18, 3);
-    const int right = place::memo.right();
     const int baseline = 29;
-    lettering::drawCaps(painter, {right + 1 - lettering::inkWidth(font, QStringLiteral("VELMORA")), baseline},
-                        QStringLiteral("VELMORA"), font, QColor(skin::white));
+    lettering::drawCapsEndingAt(painter, {place::memo.right() + 1, baseline},
+                                QStringLiteral("VELMORA"), lettering::skinFont(18, 3),
+                                QColor(skin::white));
     painter.fillRect(QRect(place::memo.left(), baseline + 5, place::memo.width(), 1),
                      QColor(skin::darkGrey));
 }
 
 } // namespace
 
-QImage background()
+QImage background(int scale)
 {
-    QImage image(layout::windowSize, QImage::Format_RGB32);
+    QImage image(layout::windowSize * scale, QImage::Format_RGB32);
     image.fill(skin::black);
 
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.fillRect(0, 0, place::splitX, layout::windowSize.height(), QColor(skin::orange));
     painter.setRenderHint(QPainter::Antialiasing);
     drawEmblem(painter);
@@ -104,14 +104,15 @@ QImage background()
     return image;
 }
 
-QImage okButton(bool lit)
+QImage okButton(bool lit, int scale)
 {
-    Canvas canvas(place::ok, skin::orange);
+    Canvas canvas(place::ok, skin::orange, scale);
     QPainter& painter = canvas.painter();
     painter.translate(place::ok.topLeft());
 
     // The outer ring stays plain orange so the idle button melts into the picture.
-    // Frame lines sit on pixel centres (1 px) or pixel edges (2 px) to stay crisp.
+    // Frame lines sit on pixel centres (1 px) or pixel edges (2 px) to stay
+    // crisp; scaled by a whole number they land on pixel edges.
     const QRectF box = lit ? QRectF(3, 3, 19, 19) : QRectF(2.5, 2.5, 20, 20);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(lit ? skin::black : skin::orangeShade), lit ? 2.0 : 1.0));

@@ -2,10 +2,11 @@
 
 #include <QImage>
 
-// Picture and OK button of the About window.
+// Picture and OK button of the About window, drawn at `scale` image
+// pixels per window pixel (1 or 2).
 namespace about_window_art {
 
-QImage background();
-QImage okButton(bool lit);
+QImage background(int scale);
+QImage okButton(bool lit, int scale);
 
 } // namespace about_window_art

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string_view>
+#include <tuple>
 
 namespace app_icon_art {
 
@@ -58,25 +59,30 @@ QImage smallIcon()
     return image;
 }
 
-QImage drawnIcon(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+// Where the tile and letters of a drawn icon go; shared by the pixel
+// and the vector copies so they match.
+struct DrawnIcon {
+    QRectF tile;
+    qreal corner;
+    qreal rimWidth;
+    QFont font;
+    QPoint upperOrigin;
+    QPoint lowerOrigin;
+};
 
-    const QRectF tile = QRectF(0, 0, size, size).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal corner = size * 0.17;
-    painter.setPen(QPen(QColor(skin::darkGrey), 1.0));
-    painter.setBrush(QColor(skin::black));
-    painter.drawRoundedRect(tile, corner, corner);
+const QString upperLetter = QStringLiteral("A");
+const QString lowerLetter = QStringLiteral("a");
+
+DrawnIcon drawnIconLayout(int size)
+{
+    // The rim keeps its share of the tile as the icon grows, on whole pixels.
+    const int rimWidth = qMax(1, size / 48);
+    const qreal inset = rimWidth / 2.0;
 
     const QFont font = lettering::skinFont(qRound(size * 0.54));
     const QFontMetrics metrics(font);
-    const QString upper = QStringLiteral("A");
-    const QString lower = QStringLiteral("a");
-    const QRect upperInk = metrics.tightBoundingRect(upper);
-    const QRect lowerInk = metrics.tightBoundingRect(lower);
+    const QRect upperInk = metrics.tightBoundingRect(upperLetter);
+    const QRect lowerInk = metrics.tightBoundingRect(lowerLetter);
     const int gap = qMax(1, size / 16);
     const int inkWidth = upperInk.width() + gap + lowerInk.width();
 
@@ -84,8 +90,33 @@ QImage drawnIcon(int size)
     const int lowerLeft = (size - inkWidth) / 2 + upperInk.width() + gap - lowerInk.left();
     const int baseline = (size + upperInk.height()) / 2;
 
-    lettering::drawCaps(painter, {upperLeft, baseline}, upper, font, QColor(skin::lime));
-    lettering::drawCaps(painter, {lowerLeft, baseline}, lower, font, QColor(skin::orange));
+    return {QRectF(0, 0, size, size).adjusted(inset, inset, -inset, -inset),
+            size * 0.17,
+            qreal(rimWidth),
+            font,
+            {upperLeft, baseline},
+            {lowerLeft, baseline}};
+}
+
+void drawTile(QPainter& painter, const DrawnIcon& layout)
+{
+    painter.setPen(QPen(QColor(skin::darkGrey), layout.rimWidth));
+    painter.setBrush(QColor(skin::black));
+    painter.drawRoundedRect(layout.tile, layout.corner, layout.corner);
+}
+
+QImage drawnIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const DrawnIcon layout = drawnIconLayout(size);
+    drawTile(painter, layout);
+    lettering::drawCaps(painter, layout.upperOrigin, upperLetter, layout.font, QColor(skin::lime));
+    lettering::drawCaps(painter, layout.lowerOrigin, lowerLetter, layout.font,
+                        QColor(skin::orange));
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
 }
@@ -95,6 +126,23 @@ QImage drawnIcon(int size)
 QImage icon(int size)
 {
     return size == 16 ? smallIcon() : drawnIcon(size);
+}
+
+void drawScalable(QPainter& painter, int size)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const DrawnIcon layout = drawnIconLayout(size);
+    drawTile(painter, layout);
+
+    painter.setPen(Qt::NoPen);
+    for (const auto& [letter, origin, colour] :
+         {std::tuple{upperLetter, layout.upperOrigin, skin::lime},
+          std::tuple{lowerLetter, layout.lowerOrigin, skin::orange}}) {
+        QPainterPath outline;
+        outline.addText(origin, layout.font, letter);
+        painter.setBrush(QColor(colour));
+        painter.drawPath(outline);
+    }
 }
 
 } // namespace app_icon_art

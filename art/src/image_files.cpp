@@ -1,6 +1,9 @@
 #include "image_files.h"
 
 #include <QDir>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
 
 #include <stdexcept>
 
@@ -31,6 +34,30 @@ void saveBmp24(const QImage& image, const QString& path)
 void savePng(const QImage& image, const QString& path)
 {
     if (!image.save(path, "PNG"))
+        fail(QStringLiteral("cannot write"), path);
+}
+
+void saveSvg(const QString& path, int size, const QString& title,
+             const std::function<void(QPainter&)>& draw)
+{
+    // The generator reports no write errors, so write through a file we can check.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("cannot write"), path);
+
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize({size, size});
+    svg.setResolution(96); // so the size reads as `size` CSS pixels
+    svg.setViewBox(QRect(0, 0, size, size));
+    svg.setTitle(title);
+
+    QPainter painter;
+    if (!painter.begin(&svg))
+        fail(QStringLiteral("cannot draw"), path);
+    draw(painter);
+    painter.end();
+    if (!file.commit())
         fail(QStringLiteral("cannot write"), path);
 }
 

@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
+class QPainter;
+
 // Writers throw std::runtime_error so a half-written art set never
 // passes silently.
 namespace image_files {
@@ -13,5 +17,9 @@ void makeDirectory(const QString& path);
 void saveBmp24(const QImage& image, const QString& path);
 
 void savePng(const QImage& image, const QString& path);
+
+// A size x size SVG drawn by `draw` in the same units.
+void saveSvg(const QString& path, int size, const QString& title,
+             const std::function<void(QPainter&)>& draw);
 
 } // namespace image_files

@@ -7,6 +7,33 @@
 
 namespace lettering {
 
+namespace {
+
+int painterScale(const QPainter& painter) { return qRound(painter.worldTransform().m11()); }
+
+int roundToPixel(qreal coordinate) { return static_cast<int>(std::lround(coordinate)); }
+
+QPoint toImagePixel(const QPainter& painter, QPointF windowPoint)
+{
+    const QPointF mapped = painter.worldTransform().map(windowPoint);
+    return {roundToPixel(mapped.x()), roundToPixel(mapped.y())};
+}
+
+// Draws with the painter's transform set aside: `origin` and `font` are
+// already in image pixels.
+void drawInImagePixels(QPainter& painter, QPoint origin, const QString& text, const QFont& font,
+                       QColor colour)
+{
+    painter.save();
+    painter.resetTransform();
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(origin, text);
+    painter.restore();
+}
+
+} // namespace
+
 QFont skinFont(int pixelSize, int letterSpacing)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -18,6 +45,14 @@ QFont skinFont(int pixelSize, int letterSpacing)
     return font;
 }
 
+QFont scaledFont(const QFont& font, int scale)
+{
+    QFont scaled(font);
+    scaled.setPixelSize(font.pixelSize() * scale);
+    scaled.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * scale);
+    return scaled;
+}
+
 int inkWidth(const QFont& font, const QString& text)
 {
     const QFontMetrics metrics(font);
@@ -27,30 +62,39 @@ int inkWidth(const QFont& font, const QString& text)
 void drawCaps(QPainter& painter, QPoint origin, const QString& text, const QFont& font,
               QColor colour)
 {
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(origin, text);
-    painter.restore();
+    drawInImagePixels(painter, toImagePixel(painter, origin), text,
+                      scaledFont(font, painterScale(painter)), colour);
+}
+
+void drawCapsEndingAt(QPainter& painter, QPoint end, const QString& text, const QFont& font,
+                      QColor colour)
+{
+    const QFont imageFont = scaledFont(font, painterScale(painter));
+    const QPoint imageEnd = toImagePixel(painter, end);
+    drawInImagePixels(painter, {imageEnd.x() - inkWidth(imageFont, text), imageEnd.y()}, text,
+                      imageFont, colour);
 }
 
 void drawCentredCaps(QPainter& painter, const QRectF& box, const QString& text,
                      const QFont& font, QColor colour)
 {
-    const QFontMetrics metrics(font);
-    const int left = static_cast<int>(std::lround(box.center().x() - inkWidth(font, text) / 2.0));
-    const int baseline =
-        static_cast<int>(std::lround(box.center().y() + metrics.capHeight() / 2.0));
-    drawCaps(painter, {left, baseline}, text, font, colour);
+    const QFont imageFont = scaledFont(font, painterScale(painter));
+    const QFontMetrics metrics(imageFont);
+    const QPointF centre = painter.worldTransform().map(box.center());
+    const int left = roundToPixel(centre.x() - inkWidth(imageFont, text) / 2.0);
+    const int baseline = roundToPixel(centre.y() + metrics.capHeight() / 2.0);
+    drawInImagePixels(painter, {left, baseline}, text, imageFont, colour);
 }
 
-QImage capsImage(const QString& text, const QFont& font, QColor colour)
+QImage capsImage(const QString& text, const QFont& font, QColor colour, int scale)
 {
-    const QFontMetrics metrics(font);
-    QImage image(inkWidth(font, text), metrics.capHeight(), QImage::Format_ARGB32_Premultiplied);
+    const QFont imageFont = scaledFont(font, scale);
+    const QFontMetrics metrics(imageFont);
+    QImage image(inkWidth(imageFont, text), metrics.capHeight(),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    drawCaps(painter, {0, metrics.capHeight()}, text, font, colour);
+    drawInImagePixels(painter, {0, metrics.capHeight()}, text, imageFont, colour);
     return image;
 }
 

@@ -3,17 +3,23 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QPointF>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 
 class QPainter;
 
-// Text helpers. Captions are placed on whole pixels so the hinted
-// glyph stems stay sharp at the skin's small sizes.
+// Text helpers. Fonts and places are given in window pixels; the text is
+// set with the font enlarged by the painter's scale and placed on whole
+// pixels of the image, so the hinted glyph stems stay sharp at every
+// scale instead of being resampled. The painter may scale and translate,
+// but not rotate.
 namespace lettering {
 
 QFont skinFont(int pixelSize, int letterSpacing = 0);
+
+// The same face at `scale` times its size and letter spacing.
+QFont scaledFont(const QFont& font, int scale);
 
 // Advance width without the spacing added after the last letter.
 int inkWidth(const QFont& font, const QString& text);
@@ -26,7 +32,12 @@ void drawCentredCaps(QPainter& painter, const QRectF& box, const QString& text,
 void drawCaps(QPainter& painter, QPoint origin, const QString& text, const QFont& font,
               QColor colour);
 
-// A tight transparent image of the caps, for placing rotated text.
-QImage capsImage(const QString& text, const QFont& font, QColor colour);
+// Caps whose ink ends just before end.x(), with their baseline at end.y().
+void drawCapsEndingAt(QPainter& painter, QPoint end, const QString& text, const QFont& font,
+                      QColor colour);
+
+// A tight transparent image of the caps at `scale` pixels per window
+// pixel, for placing rotated text.
+QImage capsImage(const QString& text, const QFont& font, QColor colour, int scale);
 
 } // namespace lettering

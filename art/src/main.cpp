@@ -8,44 +8,55 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 
+#include <array>
 #include <cstdio>
 #include <exception>
 
 namespace {
 
-void writeMainWindow(const QDir& bitmaps)
-{
-    using namespace main_window_art;
-    const auto save = [&bitmaps](const QImage& image, const char* name) {
-        image_files::saveBmp24(image, bitmaps.filePath(QString::fromLatin1(name)));
-    };
-    save(background(), "MainImage.bmp");
-    save(closeButton(false), "CloseIn.bmp");
-    save(closeButton(true), "CloseAc.bmp");
-    save(minimizeButton(false), "MinimizeIn.bmp");
-    save(minimizeButton(true), "MinimizeAc.bmp");
-    save(renameButton(false), "RenameIn.bmp");
-    save(renameButton(true), "RenameAc.bmp");
-    save(aboutButton(false), "AboutIn.bmp");
-    save(aboutButton(true), "AboutAc.bmp");
-    save(findButton(false), "FindIn.bmp");
-    save(findButton(true), "FindAc.bmp");
-    save(upperCaseTab(false), "UPin.bmp");
-    save(upperCaseTab(true), "UPac.bmp");
-    save(lowerCaseTab(false), "LOin.bmp");
-    save(lowerCaseTab(true), "LOac.bmp");
-}
+struct Bitmap {
+    const char* name;
+    QImage (*draw)(int scale);
+};
 
-void writeAboutWindow(const QDir& bitmaps)
+// Every skin bitmap, by the name the windows load it under.
+const std::array bitmaps{
+    Bitmap{"MainImage", [](int scale) { return main_window_art::background(scale); }},
+    Bitmap{"CloseIn", [](int scale) { return main_window_art::closeButton(false, scale); }},
+    Bitmap{"CloseAc", [](int scale) { return main_window_art::closeButton(true, scale); }},
+    Bitmap{"MinimizeIn", [](int scale) { return main_window_art::minimizeButton(false, scale); }},
+    Bitmap{"MinimizeAc", [](int scale) { return main_window_art::minimizeButton(true, scale); }},
+    Bitmap{"RenameIn", [](int scale) { return main_window_art::renameButton(false, scale); }},
+    Bitmap{"RenameAc", [](int scale) { return main_window_art::renameButton(true, scale); }},
+    Bitmap{"AboutIn", [](int scale) { return main_window_art::aboutButton(false, scale); }},
+    Bitmap{"AboutAc", [](int scale) { return main_window_art::aboutButton(true, scale); }},
+    Bitmap{"FindIn", [](int scale) { return main_window_art::findButton(false, scale); }},
+    Bitmap{"FindAc", [](int scale) { return main_window_art::findButton(true, scale); }},
+    Bitmap{"UPin", [](int scale) { return main_window_art::upperCaseTab(false, scale); }},
+    Bitmap{"UPac", [](int scale) { return main_window_art::upperCaseTab(true, scale); }},
+    Bitmap{"LOin", [](int scale) { return main_window_art::lowerCaseTab(false, scale); }},
+    Bitmap{"LOac", [](int scale) { return main_window_art::lowerCaseTab(true, scale); }},
+    Bitmap{"Image1", [](int scale) { return about_window_art::background(scale); }},
+    Bitmap{"OKin", [](int scale) { return about_window_art::okButton(false, scale); }},
+    Bitmap{"OKac", [](int scale) { return about_window_art::okButton(true, scale); }},
+};
+
+// NAME.bmp for screens at 1 device pixel per pixel, NAME@2x.bmp drawn at
+// twice the resolution for high-density screens.
+void writeBitmaps(const QDir& folder)
 {
-    image_files::saveBmp24(about_window_art::background(), bitmaps.filePath("Image1.bmp"));
-    image_files::saveBmp24(about_window_art::okButton(false), bitmaps.filePath("OKin.bmp"));
-    image_files::saveBmp24(about_window_art::okButton(true), bitmaps.filePath("OKac.bmp"));
+    for (const Bitmap& bitmap : bitmaps) {
+        const QString name = QString::fromLatin1(bitmap.name);
+        image_files::saveBmp24(bitmap.draw(1), folder.filePath(name + QStringLiteral(".bmp")));
+        image_files::saveBmp24(bitmap.draw(2), folder.filePath(name + QStringLiteral("@2x.bmp")));
+    }
 }
 
 void writeIcons(const QDir& icons)
 {
+    // The .ico keeps the small sizes in 16 and 256 colours for Windows.
     std::vector<ico_file::Entry> entries;
     for (const int size : {16, 32, 48}) {
         const QImage image = app_icon_art::icon(size);
@@ -54,6 +65,13 @@ void writeIcons(const QDir& icons)
         entries.push_back({image, 8});
     }
     ico_file::write(icons.filePath("velmora.ico"), entries);
+
+    // The larger icon-theme sizes and the scalable one.
+    for (const int size : {64, 128, 256})
+        image_files::savePng(app_icon_art::icon(size),
+                             icons.filePath(QStringLiteral("velmora-%1.png").arg(size)));
+    image_files::saveSvg(icons.filePath("velmora.svg"), 256, QStringLiteral("Velmora"),
+                         [](QPainter& painter) { app_icon_art::drawScalable(painter, 256); });
 }
 
 } // namespace
@@ -74,8 +92,7 @@ int main(int argc, char* argv[])
         const QDir output(arguments.at(1));
         image_files::makeDirectory(output.filePath("bitmaps"));
         image_files::makeDirectory(output.filePath("icons"));
-        writeMainWindow(QDir(output.filePath("bitmaps")));
-        writeAboutWindow(QDir(output.filePath("bitmaps")));
+        writeBitmaps(QDir(output.filePath("bitmaps")));
         writeIcons(QDir(output.filePath("icons")));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "velmora_art: %s\n", error.what());

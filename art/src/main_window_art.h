@@ -2,17 +2,18 @@
 
 #include <QImage>
 
-// Background and image buttons of the main window.
+// Background and image buttons of the main window, drawn at `scale`
+// image pixels per window pixel (1 or 2).
 namespace main_window_art {
 
-QImage background();
+QImage background(int scale);
 
-QImage closeButton(bool lit);
-QImage minimizeButton(bool lit);
-QImage findButton(bool lit);
-QImage renameButton(bool lit);
-QImage aboutButton(bool lit);
-QImage upperCaseTab(bool selected);
-QImage lowerCaseTab(bool selected);
+QImage closeButton(bool lit, int scale);
+QImage minimizeButton(bool lit, int scale);
+QImage findButton(bool lit, int scale);
+QImage renameButton(bool lit, int scale);
+QImage aboutButton(bool lit, int scale);
+QImage upperCaseTab(bool selected, int scale);
+QImage lowerCaseTab(bool selected, int scale);
 
 } // namespace main_window_art

@@ -42,26 +42,28 @@ QPainterPath chromeShape()
     return titleBand.united(frame);
 }
 
-void drawProductName(QPainter& painter)
+// Draws in image pixels: the painter must not scale.
+void drawProductName(QPainter& painter, int scale)
 {
-    const QImage caps = lettering::capsImage(QStringLiteral("VELMORA"),
-                                             lettering::skinFont(11, 4), QColor(skin::lime));
+    const QImage caps = lettering::capsImage(QStringLiteral("VELMORA"), lettering::skinFont(11, 4),
+                                             QColor(skin::lime), scale);
     // A quarter turn keeps the hinted pixels intact; reads bottom to top.
     const QImage upright = caps.transformed(QTransform().rotate(-90));
-    const int left = (place::sideBandWidth - upright.width()) / 2;
+    const int left = (place::sideBandWidth * scale - upright.width()) / 2;
     const int bottomMargin = 12;
-    const int top = layout::windowSize.height() - place::frameWidth - bottomMargin - upright.height();
-    painter.drawImage(left, top, upright);
+    const int bottom = layout::windowSize.height() - place::frameWidth - bottomMargin;
+    painter.drawImage(left, bottom * scale - upright.height(), upright);
 }
 
 } // namespace
 
-QImage background()
+QImage background(int scale)
 {
-    QImage image(layout::windowSize, QImage::Format_RGB32);
+    QImage image(layout::windowSize * scale, QImage::Format_RGB32);
     image.fill(skin::black);
 
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(skin::darkGrey));
@@ -70,11 +72,13 @@ QImage background()
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(0, 0, layout::windowSize.width(), 1, QColor(skin::bevelLight));
 
-    drawProductName(painter);
+    // The pictures below are already at the image's scale.
+    painter.resetTransform();
+    drawProductName(painter, scale);
 
     // Idle glyphs live in the picture so the idle buttons blend in.
-    painter.drawImage(place::minimize.topLeft(), minimizeButton(false));
-    painter.drawImage(place::close.topLeft(), closeButton(false));
+    painter.drawImage(place::minimize.topLeft() * scale, minimizeButton(false, scale));
+    painter.drawImage(place::close.topLeft() * scale, closeButton(false, scale));
     return image;
 }
 

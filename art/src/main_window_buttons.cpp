@@ -8,6 +8,8 @@
 #include <QPainterPath>
 
 #include <array>
+#include <span>
+#include <stdexcept>
 #include <string_view>
 
 namespace main_window_art {
@@ -33,9 +35,9 @@ void strokeOutline(QPainter& painter, const QPainterPath& outline)
     painter.drawPath(outline);
 }
 
-QImage captionPill(QRect pillPlace, QRect imagePlace, const QString& caption, bool lit)
+QImage captionPill(QRect pillPlace, QRect imagePlace, const QString& caption, bool lit, int scale)
 {
-    Canvas canvas(imagePlace, skin::black);
+    Canvas canvas(imagePlace, skin::black, scale);
     QPainter& painter = canvas.painter();
 
     const QRectF box = strokeBox(pillPlace);
@@ -64,9 +66,10 @@ QPainterPath casePill()
     return outline;
 }
 
-QImage caseTab(QRect tabPlace, qreal captionCentreX, const QString& caption, bool selected)
+QImage caseTab(QRect tabPlace, qreal captionCentreX, const QString& caption, bool selected,
+               int scale)
 {
-    Canvas canvas(tabPlace, skin::black);
+    Canvas canvas(tabPlace, skin::black, scale);
     QPainter& painter = canvas.painter();
     strokeOutline(painter, casePill());
 
@@ -96,9 +99,11 @@ QPainterPath questionMark(QRect area)
 
 } // namespace
 
-QImage closeButton(bool lit)
+QImage closeButton(bool lit, int scale)
 {
-    // A pixel staircase stays sharper than an antialiased line at this size.
+    // A pixel staircase stays sharper than an antialiased line at this
+    // size, so each scale has its own, with arms of the same weight.
+    // clang-format off
     static constexpr std::array<std::string_view, 7> cross{
         "#.....#",
         "##...##",
@@ -108,40 +113,64 @@ QImage closeButton(bool lit)
         "##...##",
         "#.....#",
     };
-    QImage image(place::close.size(), QImage::Format_RGB32);
+    static constexpr std::array<std::string_view, 14> doubleCross{
+        "#............#",
+        "##..........##",
+        "###........###",
+        "####......####",
+        ".####....####.",
+        "..####..####..",
+        "...########...",
+        "...########...",
+        "..####..####..",
+        ".####....####.",
+        "####......####",
+        "###........###",
+        "##..........##",
+        "#............#",
+    };
+    // clang-format on
+    using Glyph = std::span<const std::string_view>;
+    const Glyph glyph = scale == 1 ? Glyph(cross) : Glyph(doubleCross);
+    if (int(glyph.size()) != 7 * scale)
+        throw std::invalid_argument("no close glyph drawn for this scale");
+
+    QImage image(place::close.size() * scale, QImage::Format_RGB32);
     image.fill(skin::darkGrey);
-    for (int row = 0; row < int(cross.size()); ++row)
-        for (int column = 0; column < int(cross[row].size()); ++column)
-            if (cross[row][column] == '#')
-                image.setPixel(glyphOrigin.x() + column, glyphOrigin.y() + row, glyphColour(lit));
+    const QPoint origin = glyphOrigin * scale;
+    for (int row = 0; row < int(glyph.size()); ++row)
+        for (int column = 0; column < int(glyph[row].size()); ++column)
+            if (glyph[row][column] == '#')
+                image.setPixel(origin.x() + column, origin.y() + row, glyphColour(lit));
     return image;
 }
 
-QImage minimizeButton(bool lit)
+QImage minimizeButton(bool lit, int scale)
 {
     // Sits on the same baseline and width as the close cross.
-    QImage image(place::minimize.size(), QImage::Format_RGB32);
+    QImage image(place::minimize.size() * scale, QImage::Format_RGB32);
     image.fill(skin::darkGrey);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.fillRect(QRect(glyphOrigin + QPoint(0, 5), QSize(7, 2)), QColor(glyphColour(lit)));
     return image;
 }
 
-QImage findButton(bool lit)
+QImage findButton(bool lit, int scale)
 {
-    return captionPill(place::find, place::find, QStringLiteral("FIND \u2019EM"), lit);
+    return captionPill(place::find, place::find, QStringLiteral("FIND \u2019EM"), lit, scale);
 }
 
-QImage renameButton(bool lit)
+QImage renameButton(bool lit, int scale)
 {
     // The lit image is one row taller; the extra row stays background.
     return captionPill(place::rename, lit ? place::renameLit : place::rename,
-                       QStringLiteral("RENAME"), lit);
+                       QStringLiteral("RENAME"), lit, scale);
 }
 
-QImage aboutButton(bool lit)
+QImage aboutButton(bool lit, int scale)
 {
-    Canvas canvas(place::about, skin::black);
+    Canvas canvas(place::about, skin::black, scale);
     QPainter& painter = canvas.painter();
     const QPainterPath mark = questionMark(place::about);
     painter.setPen(Qt::NoPen);
@@ -165,15 +194,17 @@ QImage aboutButton(bool lit)
     return canvas.finish();
 }
 
-QImage upperCaseTab(bool selected)
+QImage upperCaseTab(bool selected, int scale)
 {
     // Optical centres: the rounded end and the seam eat into each half.
-    return caseTab(place::upperCase, place::upperCase.left() + 23.5, QStringLiteral("UP"), selected);
+    return caseTab(place::upperCase, place::upperCase.left() + 23.5, QStringLiteral("UP"), selected,
+                   scale);
 }
 
-QImage lowerCaseTab(bool selected)
+QImage lowerCaseTab(bool selected, int scale)
 {
-    return caseTab(place::lowerCase, place::lowerCase.left() + 19.5, QStringLiteral("LO"), selected);
+    return caseTab(place::lowerCase, place::lowerCase.left() + 19.5, QStringLiteral("LO"), selected,
+                   scale);
 }
 
 } // namespace main_window_art
