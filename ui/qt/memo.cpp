@@ -2,7 +2,7 @@
 
 #include <QEvent>
 #include <QScrollBar>
-#include <QTextBlock>
+#include <algorithm>
 
 namespace ui {
 

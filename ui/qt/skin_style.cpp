@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QStyleOption>
+#include <algorithm>
 #include <qdrawutil.h>
 
 namespace ui {
