@@ -1,9 +1,9 @@
 #include "velmora_main.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "application.h"
 #include "display_check.h"
+#include "ui/qt/Unit1.h"
+#include "ui/qt/Unit2.h"
+#include "ui/qt/application.h"
 
 #include <QIcon>
 #include <cstdio>
@@ -24,7 +24,10 @@ int velmoraMain(int argc, char* argv[], const std::function<void(TMainForm&)>& b
     application.setTitle(QStringLiteral("Velmora"));
     application.setApplicationName(QStringLiteral("Velmora"));
     application.setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    application.setWindowIcon(QIcon(QStringLiteral(":/icons/velmora-48.png")));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(size));
+    application.setWindowIcon(icon);
 
     TMainForm MainForm;
     TAboutForm AboutForm;

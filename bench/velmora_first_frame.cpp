@@ -1,5 +1,5 @@
 // The program's own start-up, stopped at its first frame.
-#include "Unit1.h"
+#include "ui/qt/Unit1.h"
 #include "first_frame.h"
 #include "velmora_main.h"
 

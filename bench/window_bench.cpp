@@ -9,9 +9,9 @@
 // (hit-tested like a real pointer). Timed from just before the click to the
 // end of the event batch in which the list was first painted. The list is
 // checked after the clock stops.
-#include "Unit1.h"
-#include "Unit2.h"
-#include "application.h"
+#include "ui/qt/Unit1.h"
+#include "ui/qt/Unit2.h"
+#include "ui/qt/application.h"
 #include "peak_rss.h"
 #include "renaming_pass.h"
 #include "ui_Unit1.h"

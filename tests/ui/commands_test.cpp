@@ -1,6 +1,6 @@
 // Find and Rename against real folders, with the folder dialog answered by
 // an injected picker.
-#include "Unit1.h"
+#include "ui/qt/Unit1.h"
 #include "test_main.h"
 #include "ui_Unit1.h"
 #include "window_driver.h"

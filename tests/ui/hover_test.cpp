@@ -1,7 +1,7 @@
 // Hover lighting, the window commands and the case selector, driven by
 // pointer paths through the window handle.
-#include "Unit1.h"
-#include "Unit2.h"
+#include "ui/qt/Unit1.h"
+#include "ui/qt/Unit2.h"
 #include "test_main.h"
 #include "ui_Unit1.h"
 #include "ui_Unit2.h"

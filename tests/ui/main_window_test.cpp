@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "ui/qt/Unit1.h"
 #include "test_main.h"
 #include "ui_Unit1.h"
 #include "window_driver.h"

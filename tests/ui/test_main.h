@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application.h"
+#include "ui/qt/application.h"
 
 #include <QTest>
 

@@ -21,7 +21,7 @@ public:
     Application(int& argc, char** argv);
 
     void setTitle(const QString& title);
-    QString title() const { return applicationDisplayName(); }
+    QString title() const { return title_; }
 
     // Replaces the message box that reports an escaped exception.
     void setExceptionReporter(ExceptionReporter reporter) { reporter_ = std::move(reporter); }
@@ -33,16 +33,20 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    static Application* instance() { return static_cast<Application*>(QCoreApplication::instance()); }
+    static Application* instance() {
+        return static_cast<Application*>(QCoreApplication::instance());
+    }
 
 private:
     void report(const QString& message);
 
+    QString title_;
     ExceptionReporter reporter_;
 };
 
-// Hint timing and fonts that the windows were drawn for; used by the
-// application and by tests that build windows on a bare QApplication.
+// The skin's style and palette, hint timing, and the fonts that the windows
+// were drawn for; used by the application and by tests that build windows on
+// a bare QApplication.
 void applyLookAndFeel(QApplication& app);
 
 } // namespace ui

@@ -1,4 +1,4 @@
-#include "edit.h"
+#include "ui/qt/edit.h"
 
 #include <QFocusEvent>
 

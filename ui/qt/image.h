@@ -1,5 +1,7 @@
 // An image control: shows a bitmap at its natural size and reports pointer
 // moves and clicks. Like any widget it has visibility, a cursor and a hint.
+// Where a device pixel is smaller than a logical one, it draws the bitmap's
+// double-size twin (NAME@2x next to NAME), when there is one.
 #pragma once
 
 #include <QPixmap>
@@ -17,6 +19,8 @@ public:
     QString picture() const { return picture_; }
     // Loads the bitmap and sizes the control to it.
     void setPicture(const QString& path);
+    // Where the double-size twin of a bitmap would be.
+    static QString doubleSizePath(const QString& path);
 
 signals:
     void mouseMoved(QPoint position);
@@ -33,10 +37,17 @@ protected:
 private:
     // Whether the last pointer move over any image was inside this one.
     bool pointerIsOver() const;
+    void cancelHint();
+    // The bitmap for a device with this many device pixels to a logical one.
+    const QPixmap& pixmapFor(qreal pixelRatio);
     static QPoint lastPointer_;
 
     QString picture_;
-    QPixmap pixmap_; // decoded at the first paint
+    // Each decoded at its first paint.
+    QPixmap pixmap_;
+    QPixmap doubleSize_;
+    QPixmap scaled_; // the double-size bitmap fitted to a fractional ratio
+    bool doubleSizeTried_ = false;
     bool pressed_ = false;
     QTimer hintTimer_;
 };

@@ -1,6 +1,6 @@
-#include "form.h"
+#include "ui/qt/form.h"
 
-#include "application.h"
+#include "ui/qt/application.h"
 
 #include <QApplication>
 #include <QHideEvent>
@@ -39,10 +39,13 @@ void Form::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->geometry().topLeft() +
-                 centredPosition(screen->geometry().size(), size()));
+            move(screen->geometry().topLeft() + centredPosition(screen->geometry().size(), size()));
     }
     QWidget::showEvent(event);
+    // Without a window manager nothing gives a new window the keyboard; a
+    // form the program shows takes it, as it would under one.
+    if (!event->spontaneous())
+        activateWindow();
 }
 
 void Form::hideEvent(QHideEvent* event) {

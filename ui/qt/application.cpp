@@ -1,10 +1,11 @@
-#include "application.h"
+#include "ui/qt/application.h"
 
-#include "form.h"
-#include "hint_style.h"
+#include "ui/qt/form.h"
+#include "ui/qt/skin_style.h"
 
 #include <QFont>
 #include <QMessageBox>
+#include <QToolTip>
 #include <QWidget>
 #include <exception>
 
@@ -18,14 +19,16 @@ void Application::preferPlaceableWindows() {
 }
 
 void applyLookAndFeel(QApplication& app) {
-    app.setStyle(new HintStyle(app.style()->name()));
+    auto* skin = new SkinStyle;
+    app.setStyle(skin);
+    app.setPalette(skin->standardPalette());
     // The windows ask for these faces by name; where they are missing, use
     // legible faces that every set-up installs, so the look is the same. A
     // substitute is only tried after the face itself. The narrow bitmap face
     // was the narrower one, so it gets the condensed cut.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("DejaVu Sans Condensed"),
-                                QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
 }
 
@@ -35,7 +38,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 void Application::setTitle(const QString& title) {
-    setApplicationDisplayName(title);
+    // Not the display name: Qt would append that to every other window's
+    // title, the folder dialog's among them.
+    title_ = title;
 }
 
 void Application::minimize() {
@@ -45,11 +50,18 @@ void Application::minimize() {
     }
 }
 
-void Application::terminate() { QCoreApplication::quit(); }
+void Application::terminate() {
+    QCoreApplication::quit();
+}
 
-int Application::run() { return exec(); }
+int Application::run() {
+    return exec();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Show && receiver->isWidgetType() &&
+        static_cast<QWidget*>(receiver)->isModal())
+        QToolTip::hideText(); // a hint never shows over a modal dialog
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

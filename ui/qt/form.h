@@ -25,6 +25,7 @@ signals:
 protected:
     // Fixes the form's size to its background's once the layout is set up.
     void fitToBackground(const QWidget& background);
+    // A form shown by the program becomes the active window.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     // Closing the program's first form ends the program.

@@ -1,4 +1,4 @@
-#include "report_list.h"
+#include "ui/qt/report_list.h"
 
 #include <QEvent>
 #include <QHeaderView>

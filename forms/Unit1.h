@@ -1,0 +1,86 @@
+// The main window's behaviour, free of any toolkit: the hover pairs, the case
+// selector, the Find and Rename commands, Close, Minimize and About. Each
+// toolkit's window implements MainView and calls the handlers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::forms {
+
+// The controls whose visibility the handlers read or change.
+enum class MainControl { CloseAc, MinimizeAc, RenameAc, AboutAc, FindAc, UPac, LOac, ListView };
+
+class MainView {
+public:
+    virtual bool isShown(MainControl control) const = 0;
+    virtual void setShown(MainControl control, bool shown) = 0;
+
+    // The folder box's text as bytes in the system's 8-bit encoding (the ANSI
+    // code page on Windows), exactly as the engine takes it.
+    virtual std::string folderText() const = 0;
+    virtual void setFolderText(const std::string& text) = 0;
+
+    virtual void clearRows() = 0;
+    // Appends rows numbered on from the current count; the last one appended
+    // becomes the selected row.
+    virtual void appendRows(const std::vector<std::string>& names) = 0;
+
+    // Shows the modal folder dialog with this caption, owned by the main
+    // window, with the program's windows taking no input while it is open.
+    // Returns the chosen folder's path, or an empty text on cancel.
+    virtual std::string pickFolder(const std::string& caption) = 0;
+
+    // A busy pointer while a long command runs.
+    virtual void setBusy(bool busy) = 0;
+
+    // Closing the main window ends the program.
+    virtual void closeWindow() = 0;
+    virtual void minimizeApplication() = 0;
+    // Shows and activates the About window; does nothing while it is shown.
+    virtual void showAbout() = 0;
+
+protected:
+    ~MainView() = default;
+};
+
+class TMainForm {
+public:
+    explicit TMainForm(MainView& view) : view_(view) {}
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    void FormActivate();
+    void MainImageMouseMove();
+    void CloseInMouseMove();
+    void MinimizeInMouseMove();
+    void FindInMouseMove();
+    void RenameInMouseMove();
+    void AboutInMouseMove();
+    void CloseAcClick();
+    void MinimizeAcClick();
+    void FindAcClick();
+    void RenameAcClick();
+    void AboutAcClick();
+    void UPinClick();
+    void LOinClick();
+
+    std::int32_t foundCount() const { return FoundCount; }
+    bool lowerMode() const { return LowerMode; }
+
+private:
+    // Lights a pair's image after hiding its neighbour's, if the pair's
+    // condition holds.
+    void lightUp(MainControl lit, std::optional<MainControl> neighbour, bool condition = true);
+
+    MainView& view_;
+    bool activatedBefore_ = false;
+
+    // The cap for the next renaming pass, set by each Find.
+    std::int32_t FoundCount = 0;
+    bool LowerMode = true;
+};
+
+} // namespace velmora::forms

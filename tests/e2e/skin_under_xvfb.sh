@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The skin on a real X display with no window manager: one table of cases,
+# each run against a freshly started program, driven by a real pointer and
+# keyboard and checked on the screen's pixels and windows.
+# Usage: skin_under_xvfb.sh VELMORA_BINARY BITMAP_DIR [SCREENSHOT_DIR]
+set -euo pipefail
+velmora=$1
+bitmaps=$2
+shots=${3:-$(mktemp -d)}
+work=$(mktemp -d)
+app=
+xvfb=
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$shots"
+
+# tag                        scale  steps, run in order
+table=(
+    "start/typing-reaches-box    1  fill; expect-renamed"
+    "chrome/focus-box            1  fill; point row 3; point box; shot; no-chrome; row-unlit"
+    "chrome/focus-list           1  fill; key Tab; point background; shot; no-chrome"
+    "chrome/hover-row            1  fill; key Tab; point row 4; shot; no-chrome; row-lit"
+    "about/memo-keeps-first-line 1  about; shot; memo-shot; wheel 6; key End Down Down ctrl+End; shot; memo-unchanged"
+    "hint/shows-when-resting     1  point background; point find; wait 1.2; expect-hint"
+    "hint/none-after-quick-click 1  point background; point find; click; wait 1.2; expect-dialog; expect-no-hint; key Escape"
+    "scale/double-size-button    2  point background; shot; matches-bitmap FindIn 29 22"
+)
+
+fail() { echo "FAIL: $tag: $*" >&2; exit 1; }
+
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 10 display <&"$fd" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$display
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+# Window coordinates are logical pixels; the screen's are device pixels.
+at() { xdotool mousemove --sync $((X + $1 * scale)) $((Y + $2 * scale)); }
+shot_file() { echo "$shots/${tag//\//-}${1:-}.png"; }
+crop() { echo "$(($3 * scale))x$(($4 * scale))+$((X + $1 * scale))+$((Y + $2 * scale))"; }
+# Counts the pixels of a screen area for which an -fx expression holds.
+count() {
+    convert "$(shot_file)" -crop "$1" +repage -fx "$2 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+visible_windows() {
+    xdotool search --onlyvisible --name '' 2>/dev/null | while read -r id; do
+        [ "$id" = "$window" ] || echo "$id $(xdotool getwindowname "$id")"
+    done
+}
+small_windows() {
+    visible_windows | while read -r id _; do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$HEIGHT" -ge 40 ] || echo "$id"
+    done
+}
+
+start() {
+    rm -rf "$work/Site"
+    mkdir -p "$work/Site"
+    for i in $(seq -w 1 30); do printf x >"$work/Site/File_$i.TXT"; done
+    xdotool mousemove 0 0
+    QT_SCALE_FACTOR=$scale "$velmora" >"$work/velmora.log" 2>&1 &
+    app=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+        fail "no window"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" = $((320 * scale)) ] || fail "window is ${WIDTH} pixels wide"
+    # With no window manager, only the program itself can take the keyboard.
+    for _ in $(seq 50); do
+        [ "$(xdotool getwindowfocus)" = "$window" ] && return
+        sleep 0.1
+    done
+    fail "the window did not take the keyboard focus"
+}
+
+stop() {
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    app=
+}
+
+step() {
+    local verb=$1
+    shift
+    case $verb in
+    fill) # type the folder without a click, light RENAME and list 30 files
+        xdotool type --delay 5 "$work/Site"
+        at 200 10
+        at 60 58
+        sleep 0.2
+        xdotool click 1
+        sleep 0.5
+        ;;
+    expect-renamed)
+        got=$(ls "$work/Site" | grep -c '^file_[0-9]*\.txt$' || true)
+        [ "$got" = 30 ] || fail "$got of 30 files renamed: the typing missed the box"
+        ;;
+    point)
+        case $1 in
+        box) at 200 32 ;;
+        background) at 60 120 ;;
+        find) at 60 32 ;;
+        row) at 200 $((48 + 2 + ($2 - 1) * 13 + 6)) ;;
+        esac
+        sleep 0.2
+        ;;
+    click) xdotool click 1 ;;
+    key) xdotool key "$@" && sleep 0.2 ;;
+    wheel) for _ in $(seq "$1"); do xdotool click 5; done ;;
+    wait) sleep "$1" ;;
+    shot)
+        sleep 0.2
+        import -window root "$(shot_file)"
+        ;;
+    no-chrome)
+        # Nothing bluish in the window, and nothing light in the list or on
+        # the box's edge (the caret inside the box may be light).
+        blue=$(count "$(crop 0 0 320 200)" 'b - max(r,g) > 0.1')
+        [ "$blue" = 0 ] || fail "$blue bluish pixels"
+        light=$(count "$(crop 126 48 189 145)" 'min(r,min(g,b)) > 0.55')
+        [ "$light" = 0 ] || fail "$light light pixels in the list"
+        light=$(convert "$(shot_file)" -crop "$(crop 126 23 189 18)" +repage -fill black \
+            -draw "rectangle $((2 * scale)),$((2 * scale)) $((186 * scale)),$((15 * scale))" \
+            -fx 'min(r,min(g,b)) > 0.55 ? 1 : 0' -format '%[fx:int(mean*w*h+0.5)]' info:)
+        [ "$light" = 0 ] || fail "$light light pixels on the box's edge"
+        ;;
+    row-lit | row-unlit)
+        # The selected row is drawn on the skin's dark grey, which shows in
+        # the blank strip between the two columns' texts.
+        band=$(count "$(crop 146 50 8 141)" 'abs(r - 65/255) < 0.01 && abs(b - 65/255) < 0.01')
+        if [ "$verb" = row-lit ]; then
+            [ "$band" -gt 50 ] || fail "no lit row ($band dark grey pixels)"
+        else
+            [ "$band" = 0 ] || fail "a row is lit without the focus ($band pixels)"
+        fi
+        ;;
+    about)
+        at 70 160
+        sleep 0.2
+        xdotool click 1
+        timeout 5 xdotool search --sync --onlyvisible --name '^About Velmora$' >/dev/null ||
+            fail "no About window"
+        at 240 100
+        ;;
+    memo-shot) cp "$(shot_file)" "$work/memo.png" ;;
+    memo-unchanged)
+        changed=$(compare -metric AE -crop "$(crop 164 40 150 145)" "$work/memo.png" \
+            "$(shot_file)" null: 2>&1 || true)
+        [ "${changed%% *}" = 0 ] || fail "the memo scrolled ($changed pixels changed)"
+        ;;
+    expect-hint) [ -n "$(small_windows)" ] || fail "no hint showed" ;;
+    expect-no-hint) [ -z "$(small_windows)" ] || fail "a hint showed: $(small_windows)" ;;
+    expect-dialog)
+        titles=$(visible_windows | cut -d' ' -f2-)
+        grep -qx 'Select folder' <<<"$titles" || fail "no window titled 'Select folder': $titles"
+        ;;
+    matches-bitmap)
+        # At twice the size, an image shows its double-size bitmap pixel
+        # for pixel.
+        bitmap="$bitmaps/$1@2x.bmp"
+        size=$(identify -format '%wx%h' "$bitmap")
+        convert "$(shot_file)" -crop "$size+$((X + $2 * scale))+$((Y + $3 * scale))" +repage \
+            "$work/button.png"
+        changed=$(compare -metric AE "$bitmap" "$work/button.png" null: 2>&1 || true)
+        [ "${changed%% *}" = 0 ] || fail "$1 differs from its bitmap in $changed pixels"
+        ;;
+    *) fail "unknown step $verb" ;;
+    esac
+}
+
+for row in "${table[@]}"; do
+    read -r tag scale steps <<<"$row"
+    start
+    IFS=';' read -ra list <<<"$steps"
+    for s in "${list[@]}"; do
+        # shellcheck disable=SC2086 # a step's words are its arguments
+        step $s
+    done
+    stop
+    echo "PASS: $tag"
+done
+echo "PASS: the skin under Xvfb; screenshots in $shots"

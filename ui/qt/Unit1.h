@@ -1,0 +1,62 @@
+// The main window on Qt: a skinned face of image buttons over one background,
+// the folder box, and the list of renamed files. Its behaviour is the shared
+// window logic; this class shows it.
+#pragma once
+
+#include "forms/Unit1.h"
+#include "ui/qt/form.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TMainForm;
+}
+
+class TAboutForm;
+namespace ui {
+class Image;
+}
+
+class TMainForm : public ui::Form, private velmora::forms::MainView {
+    Q_OBJECT
+public:
+    // Asks the user for a folder; returns its path, or an empty text when
+    // the user cancels.
+    using FolderPicker = std::function<QString(QWidget* owner, const QString& caption)>;
+
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    void setAboutForm(TAboutForm* aboutForm) { AboutForm = aboutForm; }
+    void setFolderPicker(FolderPicker picker) { pickFolder_ = std::move(picker); }
+
+    std::int32_t foundCount() const { return logic_.foundCount(); }
+    bool lowerMode() const { return logic_.lowerMode(); }
+
+    // The controls, by name; for tests and for the About window.
+    Ui::TMainForm& controls() { return *ui_; }
+
+private:
+    void connectHandlers();
+    QWidget* control(velmora::forms::MainControl control) const;
+
+    bool isShown(velmora::forms::MainControl control) const override;
+    void setShown(velmora::forms::MainControl control, bool shown) override;
+    std::string folderText() const override;
+    void setFolderText(const std::string& text) override;
+    void clearRows() override;
+    void appendRows(const std::vector<std::string>& names) override;
+    std::string pickFolder(const std::string& caption) override;
+    void setBusy(bool busy) override;
+    void closeWindow() override;
+    void minimizeApplication() override;
+    void showAbout() override;
+
+    std::unique_ptr<Ui::TMainForm> ui_;
+    TAboutForm* AboutForm = nullptr;
+    FolderPicker pickFolder_;
+    velmora::forms::TMainForm logic_{*this};
+};
