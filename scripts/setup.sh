@@ -7,7 +7,8 @@ purpose=${1:-test}
 if [ "$purpose" = windows ]; then
     # Only the 64-bit Wine: recommends would bring in the i386 one.
     packages=(cmake ninja-build binutils g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-              binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 googletest wine wine64)
+              binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 googletest wine wine64
+              nsis xvfb xauth xdotool imagemagick)
 else
     packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
               fonts-dejavu-extra)
@@ -31,5 +32,7 @@ done
 sudo=
 [ "$(id -u)" = 0 ] || sudo=sudo
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
+# Another apt run on the machine holds the lock for a while; wait for it.
+lock=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get "${lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
