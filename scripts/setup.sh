@@ -8,7 +8,7 @@ if [ "$purpose" = windows ]; then
     # Only the 64-bit Wine: recommends would bring in the i386 one.
     packages=(cmake ninja-build binutils g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
               binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 googletest wine wine64
-              nsis xvfb xauth xdotool imagemagick)
+              nsis unzip xvfb xauth xdotool imagemagick)
 else
     packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
               fonts-dejavu-extra)

@@ -104,6 +104,19 @@ std::vector<std::string> filesIn(const fs::path& folder) {
     return names;
 }
 
+// The real pointer rests away from the windows, so that no move of its own,
+// nor one the system makes up after a window shows, reaches them.
+void restPointerAway() {
+    POINT pointer{-1, -1};
+    for (int attempt = 0; attempt < 50 && (pointer.x != 0 || pointer.y != 0); ++attempt) {
+        SetCursorPos(0, 0);
+        pumpMessages();
+        Sleep(5);
+        GetCursorPos(&pointer);
+    }
+    pumpMessages();
+}
+
 class Win32Windows : public testing::Test {
 protected:
     void SetUp() override {
@@ -123,11 +136,8 @@ protected:
         });
         Application::setExceptionReporter(
             [this](const std::string& message) { reports_.push_back(message); });
-        // The real pointer rests away from the windows, so that no move of
-        // its own reaches them.
-        SetCursorPos(0, 0);
         main_->show();
-        pumpMessages();
+        restPointerAway();
     }
     void TearDown() override {
         Application::setExceptionReporter({});
@@ -321,6 +331,23 @@ TEST_F(Win32Windows, CloseEndsTheMessageLoopWithCodeZero) {
     EXPECT_FALSE(IsWindow(main_->handle()));
 }
 
+struct WindowSearch {
+    DWORD process;
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.process && IsWindowVisible(window) && textOf(window) == search.title) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The program itself, in its own process, driven by messages from here.
 class VelmoraProgram : public testing::Test {
 protected:
@@ -348,24 +375,8 @@ protected:
     // A visible window of the program with this title, waited for up to 20 s.
     HWND waitForWindow(const char* title) {
         for (int attempt = 0; attempt < 400; ++attempt) {
-            struct Search {
-                DWORD process;
-                const char* title;
-                HWND found;
-            } search{process_.dwProcessId, title, nullptr};
-            EnumWindows(
-                [](HWND window, LPARAM data) -> BOOL {
-                    auto& s = *reinterpret_cast<Search*>(data);
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(window, &owner);
-                    if (owner == s.process && IsWindowVisible(window) &&
-                        textOf(window) == s.title) {
-                        s.found = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
+            WindowSearch search{process_.dwProcessId, title, nullptr};
+            EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&search));
             if (search.found != nullptr)
                 return search.found;
             pumpMessages();
@@ -429,5 +440,6 @@ TEST_F(VelmoraProgram, OpensCentredShowsAboutAndClosesWithCodeZero) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     Application::initialise();
+    restPointerAway();
     return RUN_ALL_TESTS();
 }
