@@ -62,7 +62,8 @@ ctest --test-dir build-win64 --output-on-failure -j "$jobs" </dev/null
 
 # The portable ZIP and the per-user installer.
 (cd build-win64 && cpack -G "ZIP;NSIS" >/dev/null)
-unzip -l build-win64/velmora-*-win64.zip | grep -q '/Velmora.exe$' || { echo "ZIP lacks Velmora.exe" >&2; exit 1; }
+zipped=$(unzip -l build-win64/velmora-*-win64.zip)
+grep -q '/Velmora.exe$' <<<"$zipped" || { echo "ZIP lacks Velmora.exe" >&2; exit 1; }
 nsi=build-win64/_CPack_Packages/win64/NSIS/project.nsi
 for line in 'RequestExecutionLevel user' 'InstallDir "$LOCALAPPDATA\Programs\Velmora"' \
     'CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Velmora.lnk" "$INSTDIR\.\Velmora.exe"' \
