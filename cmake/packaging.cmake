@@ -23,4 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds these faces through fontconfig; without the condensed one the
 # About text no longer fits its box.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/nsis-per-user.cmake)
+endif()
 include(CPack)

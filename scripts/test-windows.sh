@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the engine, its Windows tests and velmora-cli for 64-bit and 32-bit
-# Windows with MinGW-w64, and runs the 64-bit tests under Wine. The 32-bit
-# build is only compiled and linked: these machines cannot run 32-bit code.
+# Builds the engine, velmora-cli, the Win32 program Velmora.exe and their tests
+# for 64-bit and 32-bit Windows with MinGW-w64, and runs the 64-bit tests under
+# Wine, the windows' tests in Xvfb. The 32-bit build is only compiled and
+# linked: these machines cannot run 32-bit code. Then packs the 64-bit program
+# as a ZIP and an NSIS installer.
 # Works unattended as root (CI=true, no stdin).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,8 +21,11 @@ configure build-win32 toolchain-mingw-i686.cmake
 cmake --build build-win64 -j "$jobs"
 cmake --build build-win32 -j "$jobs"
 # The 32-bit program cannot run here, but its resources can still be read.
-cmake -DEXE=build-win32/tools/velmora-cli/velmora-cli.exe -DICON="$root/art/icons/velmora.ico" \
-    -P tests/windows/check_version_info.cmake
+for exe in build-win32/tools/velmora-cli/velmora-cli.exe build-win32/app/win32/Velmora.exe; do
+    cmake -DEXE=$exe -DICON="$root/art/icons/velmora.ico" -P tests/windows/check_version_info.cmake
+done
+cmake -DEXE=build-win32/app/win32/Velmora.exe -DOBJDUMP=i686-w64-mingw32-objdump \
+    -P tests/win32/check_imports.cmake >/dev/null
 
 # Wine keeps its own prefix beside the build; a warm prefix saves about ten
 # seconds of first-start set-up. The server is started first and stopped at
@@ -34,7 +39,35 @@ export WINEARCH=win64
 # present on every Debian, gives code page 1252, the program's own.
 export LC_ALL=C.UTF-8
 mkdir -p "$WINEPREFIX"
+wineserver -k >/dev/null 2>&1 || true # one left over from an interrupted run
 wineserver -p
-trap 'wineserver -k || true' EXIT
-/usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1
+# The windows' tests need a display: an X server of their own, with no window
+# manager.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'wineserver -k || true; kill $xvfb 2>/dev/null || true' EXIT
+read -r -t 10 display <&"$fd" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$display
+# The pointer starts in the middle of the screen, where the windows open; a
+# test that drives them by messages wants it out of the way.
+xdotool mousemove 0 0
+wine=/usr/lib/wine/wine64
+$wine wineboot --init </dev/null >/dev/null 2>&1
+# No caret blinking, for repeatable screenshots; and since no window manager
+# runs, Wine is not to wait for one when a window goes away.
+$wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f </dev/null >/dev/null 2>&1
+$wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 ctest --test-dir build-win64 --output-on-failure -j "$jobs" </dev/null
+
+# The portable ZIP and the per-user installer.
+(cd build-win64 && cpack -G "ZIP;NSIS" >/dev/null)
+zipped=$(unzip -l build-win64/velmora-*-win64.zip)
+grep -q '/Velmora.exe$' <<<"$zipped" || { echo "ZIP lacks Velmora.exe" >&2; exit 1; }
+nsi=build-win64/_CPack_Packages/win64/NSIS/project.nsi
+for line in 'RequestExecutionLevel user' 'InstallDir "$LOCALAPPDATA\Programs\Velmora"' \
+    'CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Velmora.lnk" "$INSTDIR\.\Velmora.exe"' \
+    'WriteUninstaller'; do
+    grep -qF "$line" "$nsi" || { echo "installer script lacks: $line" >&2; exit 1; }
+done
+ls -l build-win64/velmora-*-win64.exe

@@ -133,7 +133,9 @@ struct Case {
 };
 
 // Failures name the row, not its bytes.
-void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Case& row, std::ostream* out) {
+    *out << row.name;
+}
 
 void run(velmora::forms::TMainForm& form, FakeMainView& view, const std::string& step) {
     using Form = velmora::forms::TMainForm;

@@ -1,0 +1,26 @@
+// Velmora on Windows: changes the letter case of every file name in a folder.
+#include "ui/win32/Unit1.h"
+#include "ui/win32/Unit2.h"
+#include "ui/win32/application.h"
+
+#include <windows.h>
+
+#include <exception>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+    using namespace velmora::win32;
+    try {
+        Application::initialise();
+        TMainForm MainForm;
+        TAboutForm AboutForm(MainForm.handle());
+        MainForm.setAboutForm(&AboutForm);
+        MainForm.show();
+        if (showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_MINIMIZE ||
+            showCommand == SW_SHOWMINIMIZED)
+            ShowWindow(MainForm.handle(), SW_MINIMIZE);
+        return Application::run();
+    } catch (const std::exception& error) {
+        MessageBoxA(nullptr, error.what(), Application::kTitle, MB_OK | MB_ICONERROR);
+        return 1;
+    }
+}

@@ -1,0 +1,33 @@
+# Checks that a Windows program is a GUI program that imports only DLLs every
+# Windows has: no MinGW runtime DLL beside it is needed.
+# Usage: cmake -DEXE=program.exe -DOBJDUMP=objdump -P check_imports.cmake
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${OBJDUMP} -p "${EXE}" OUTPUT_VARIABLE dump RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p failed on ${EXE}")
+endif()
+
+set(system advapi32 comctl32 comdlg32 gdi32 kernel32 msvcrt ole32 oleaut32 shell32 shlwapi
+    user32 uxtheme version)
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+if(NOT imports)
+    message(FATAL_ERROR "${EXE} imports nothing?")
+endif()
+set(failed FALSE)
+foreach(line IN LISTS imports)
+    string(REGEX REPLACE "DLL Name: (.+)\\.[dD][lL][lL]$" "\\1" dll "${line}")
+    string(TOLOWER "${dll}" dll)
+    if(NOT dll IN_LIST system)
+        message(SEND_ERROR "${EXE} imports ${dll}.dll, which is not a system DLL")
+        set(failed TRUE)
+    else()
+        message(STATUS "imports ${dll}.dll")
+    endif()
+endforeach()
+if(NOT dump MATCHES "Subsystem[ \t]+00000002")
+    message(SEND_ERROR "${EXE} is not a Windows GUI program")
+    set(failed TRUE)
+endif()
+if(failed)
+    message(FATAL_ERROR "import check failed")
+endif()

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Runs the Windows program under Wine in Xvfb with no window manager and
+# drives it with a real pointer and keyboard: LO lit at start, FIND lit with
+# its hint, a typed folder renamed to lower and then, after UP, to upper case
+# with the rows shown, About opened and closed by OK, and Close ending the
+# program with code 0. Checks the files on disk and the lit colours on screen.
+# Expects WINEPREFIX and the rest of Wine's set-up from the caller.
+# Usage: pointer_under_xvfb.sh VELMORA_EXE [SCREENSHOT_DIR]
+set -euo pipefail
+exe=$1
+shots=${2:-$(mktemp -d)}
+work=$(mktemp -d)
+app= xvfb=
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p "$work/Site/Images" "$shots"
+for name in Index.HTML Logo.GIF Style.CSS; do printf '%s' "$name" >"$work/Site/$name"; done
+
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 10 display <&"$fd" || fail "Xvfb did not start"
+export DISPLAY=:$display
+
+started=$(date +%s%N)
+/usr/lib/wine/wine64 "$exe" >"$work/velmora.log" 2>&1 &
+app=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+    fail "no window"
+echo "window shown after $(( ($(date +%s%N) - started) / 1000000 )) ms"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 320 ] && [ "$HEIGHT" = 200 ] || fail "window is ${WIDTH}x$HEIGHT"
+[ "$X" = 352 ] && [ "$Y" = 284 ] || fail "window at $X,$Y, not centred"
+
+at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
+background() { at 8 150; sleep 0.1; }
+shot() { sleep 0.3; import -window root "$shots/$1.png"; }
+# How many pixels of a window area are near a colour of the palette.
+pixels() { # shot colour WxH left top
+    convert "$shots/$1.png" -crop "$3+$((X + $4))+$((Y + $5))" +repage \
+        -fuzz 12% -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+green='rgb(198,255,0)' orange='rgb(255,186,0)'
+changed() { # shot shot WxH left top
+    local n
+    n=$(compare -metric AE -crop "$3+$((X + $4))+$((Y + $5))" "$shots/$1.png" "$shots/$2.png" \
+        null: 2>&1 || true)
+    echo "${n%% *}"
+}
+files() { (cd "$work/Site" && ls -A | sort | tr '\n' ' '); }
+rename_now() {
+    background
+    at 60 58
+    sleep 0.2
+    xdotool click 1
+    for _ in $(seq 50); do [ "$(files)" != "$1" ] || return 0; sleep 0.1; done
+    fail "files on disk: $(files), not $1"
+}
+
+shot start
+[ "$(pixels start "$orange" 42x21 72 76)" -gt 20 ] || fail "LO is not lit at start"
+[ "$(pixels start "$orange" 43x21 29 76)" -lt 5 ] || fail "UP is lit at start"
+
+# FIND lights under the pointer, and its hint comes up half a second later.
+background
+at 60 32
+sleep 1.2
+shot find-lit
+[ "$(pixels find-lit "$green" 85x21 29 22)" -gt 20 ] || fail "FIND 'EM did not light"
+[ "$(changed start find-lit 150x30 40 44)" -gt 200 ] || fail "no hint below FIND 'EM"
+
+# A folder typed into the box, renamed to lower case, then to upper case.
+at 200 32
+xdotool click 1
+xdotool type --delay 5 "Z:${work//\//\\}\\Site"
+rename_now "Images index.html logo.gif style.css "
+background
+shot renamed-lower
+[ "$(changed start renamed-lower 189x145 126 48)" -gt 100 ] || fail "no rows shown"
+at 40 86
+xdotool click 1
+shot up-chosen
+[ "$(pixels up-chosen "$orange" 43x21 29 76)" -gt 20 ] || fail "UP is not lit after its click"
+[ "$(pixels up-chosen "$orange" 42x21 72 76)" -lt 5 ] || fail "LO is still lit"
+rename_now "INDEX.HTML Images LOGO.GIF STYLE.CSS "
+[ "$(cat "$work/Site/INDEX.HTML")" = Index.HTML ] || fail "content moved"
+background
+shot renamed-upper
+
+# About opens over the main window, with OK lit, and OK closes it.
+at 71 161
+sleep 0.2
+xdotool click 1
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About Velmora$' | head -n 1) ||
+    fail "no About window"
+shot about
+[ "$(pixels about "$orange" 150x150 5 5)" -gt 10000 ] || fail "About shows no picture"
+at 18 181
+sleep 0.2
+xdotool click 1
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^About Velmora$' >/dev/null || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name '^About Velmora$' >/dev/null && fail "About did not close"
+
+# Close ends the program with code 0.
+background
+at 309 9
+sleep 0.2
+xdotool click 1
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+wait "$app" || fail "exit code $?"
+app=
+echo "PASS: driven under Xvfb; screenshots in $shots"

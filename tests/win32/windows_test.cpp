@@ -1,0 +1,445 @@
+// The real Win32 windows, driven by window messages in this process: the
+// lighting of the hover pairs, clicks, the selector, Find with an injected
+// folder, Rename on a real folder, About and OK, an escaped exception, and
+// Close ending the message loop with code 0.
+#include "ui/win32/Unit1.h"
+#include "ui/win32/Unit2.h"
+#include "ui/win32/application.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velmora::win32::Application;
+using velmora::win32::Form;
+using velmora::win32::TAboutForm;
+using velmora::win32::TMainForm;
+namespace fs = std::filesystem;
+
+void pumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam)); // leave it for the loop
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+POINT centreOf(const Form& form, const char* control) {
+    const RECT area = form.rectOf(control);
+    return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+}
+
+LPARAM at(POINT point) {
+    return MAKELPARAM(point.x, point.y);
+}
+
+// Moves, one pixel apart, so that no move repeats the last position.
+void pointAt(const Form& form, const char* control) {
+    POINT point = centreOf(form, control);
+    SendMessageA(form.handle(), WM_MOUSEMOVE, 0, at({point.x - 1, point.y}));
+    SendMessageA(form.handle(), WM_MOUSEMOVE, 0, at(point));
+}
+
+// A plain stretch of the background that no child window covers.
+void pointAtBackground(const Form& form) {
+    SendMessageA(form.handle(), WM_MOUSEMOVE, 0, at({8, 99}));
+    SendMessageA(form.handle(), WM_MOUSEMOVE, 0, at({8, 100}));
+}
+
+void clickOn(const Form& form, const char* control) {
+    const POINT point = centreOf(form, control);
+    SendMessageA(form.handle(), WM_LBUTTONDOWN, MK_LBUTTON, at(point));
+    SendMessageA(form.handle(), WM_LBUTTONUP, 0, at(point));
+    pumpMessages();
+}
+
+std::string textOf(HWND control) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// "number name" per row, in list order.
+std::vector<std::string> rowsOf(HWND list) {
+    std::vector<std::string> rows;
+    const auto count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        std::string cells;
+        for (int column = 0; column < 2; ++column) {
+            char text[MAX_PATH] = {};
+            LVITEMA item{};
+            item.iSubItem = column;
+            item.pszText = text;
+            item.cchTextMax = MAX_PATH;
+            SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+            cells += (column == 0 ? "" : " ") + std::string(text);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The real pointer rests away from the windows, so that no move of its own,
+// nor one the system makes up after a window shows, reaches them.
+void restPointerAway() {
+    POINT pointer{-1, -1};
+    for (int attempt = 0; attempt < 50 && (pointer.x != 0 || pointer.y != 0); ++attempt) {
+        SetCursorPos(0, 0);
+        pumpMessages();
+        Sleep(5);
+        GetCursorPos(&pointer);
+    }
+    pumpMessages();
+}
+
+class Win32Windows : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        folder_ = fs::temp_directory_path() / ("velmora-win32-" + std::to_string(stamp));
+        fs::create_directories(folder_ / "Images");
+        for (const char* name : {"Index.HTML", "Logo.GIF", "Style.CSS"})
+            std::ofstream(folder_ / name) << name;
+        main_ = std::make_unique<TMainForm>();
+        about_ = std::make_unique<TAboutForm>(main_->handle());
+        main_->setAboutForm(about_.get());
+        main_->setFolderPicker([this](HWND owner, const std::string& caption) {
+            captions_.push_back(caption);
+            EXPECT_EQ(owner, main_->handle());
+            EXPECT_FALSE(IsWindowEnabled(about_->handle())) << "About takes input";
+            return answer_;
+        });
+        Application::setExceptionReporter(
+            [this](const std::string& message) { reports_.push_back(message); });
+        main_->show();
+        restPointerAway();
+    }
+    void TearDown() override {
+        Application::setExceptionReporter({});
+        about_.reset();
+        main_.reset();
+        pumpMessages();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    void find(const std::string& answer) {
+        answer_ = answer;
+        pointAtBackground(*main_);
+        pointAt(*main_, "FindIn");
+        ASSERT_TRUE(main_->isShown("FindAc"));
+        clickOn(*main_, "FindAc");
+        EXPECT_FALSE(main_->isShown("FindAc"));
+    }
+    void rename() {
+        pointAtBackground(*main_);
+        pointAt(*main_, "RenameIn");
+        ASSERT_TRUE(main_->isShown("RenameAc"));
+        clickOn(*main_, "RenameAc");
+        EXPECT_FALSE(main_->isShown("RenameAc"));
+    }
+
+    fs::path folder_;
+    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<TAboutForm> about_;
+    std::string answer_;
+    std::vector<std::string> captions_;
+    std::vector<std::string> reports_;
+};
+
+TEST_F(Win32Windows, OpensCentredWithLOLitAndTheCaretInTheFolderBox) {
+    RECT frame;
+    GetWindowRect(main_->handle(), &frame);
+    const POINT centred = Form::centredPosition(
+        {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, {320, 200});
+    EXPECT_EQ(frame.left, centred.x);
+    EXPECT_EQ(frame.top, centred.y);
+    EXPECT_EQ(frame.right - frame.left, 320);
+    EXPECT_EQ(frame.bottom - frame.top, 200);
+    EXPECT_EQ(textOf(main_->handle()), "Velmora");
+    EXPECT_EQ(GetWindowLongA(main_->handle(), GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
+    for (const char* lit : {"CloseAc", "MinimizeAc", "RenameAc", "AboutAc", "FindAc", "UPac"})
+        EXPECT_FALSE(main_->isShown(lit)) << lit;
+    EXPECT_TRUE(main_->isShown("LOac"));
+    EXPECT_TRUE(main_->lowerMode());
+    EXPECT_FALSE(IsWindowVisible(main_->listView()));
+    EXPECT_EQ(GetFocus(), main_->folderEdit());
+    EXPECT_FALSE(IsWindowVisible(about_->handle()));
+}
+
+TEST_F(Win32Windows, HoverPairsLightAndClear) {
+    pointAt(*main_, "FindIn");
+    EXPECT_TRUE(main_->isShown("FindAc"));
+    // The lit image now lies on top and takes the pointer.
+    EXPECT_STREQ(main_->layout(main_->controlAt(centreOf(*main_, "FindIn"))).name, "FindAc");
+    pointAt(*main_, "RenameIn"); // an empty folder box lights nothing, and clears Find
+    EXPECT_FALSE(main_->isShown("FindAc"));
+    EXPECT_FALSE(main_->isShown("RenameAc"));
+    pointAt(*main_, "MinimizeIn");
+    pointAt(*main_, "CloseIn"); // straight from the neighbour
+    EXPECT_FALSE(main_->isShown("MinimizeAc"));
+    EXPECT_TRUE(main_->isShown("CloseAc"));
+    pointAt(*main_, "EMail"); // the label covers the background
+    EXPECT_TRUE(main_->isShown("CloseAc"));
+    pointAtBackground(*main_);
+    EXPECT_FALSE(main_->isShown("CloseAc"));
+}
+
+TEST_F(Win32Windows, AMoveWithoutMotionLightsNothing) {
+    const POINT point = centreOf(*main_, "FindIn");
+    pointAt(*main_, "FindIn");
+    clickOn(*main_, "FindAc"); // hides FindAc under the resting pointer
+    SendMessageA(main_->handle(), WM_MOUSEMOVE, 0, at(point));
+    EXPECT_FALSE(main_->isShown("FindAc"));
+    SendMessageA(main_->handle(), WM_MOUSEMOVE, 0, at({point.x + 1, point.y}));
+    EXPECT_TRUE(main_->isShown("FindAc"));
+}
+
+TEST_F(Win32Windows, LitImagesCarryTheirHints) {
+    const HWND hints = main_->hints();
+    EXPECT_EQ(SendMessageA(hints, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
+    EXPECT_EQ(SendMessageA(hints, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 2500);
+    pointAt(*main_, "FindIn");
+    const int findAc = main_->controlAt(centreOf(*main_, "FindIn"));
+    // The hint's area: the lit image's while it shows, none while hidden.
+    const auto hint = [&] {
+        char text[80] = {};
+        TOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.hwnd = main_->handle();
+        tool.uId = static_cast<UINT_PTR>(findAc);
+        tool.lpszText = text;
+        EXPECT_TRUE(SendMessageA(hints, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)));
+        return std::make_pair(std::string(text), IsRectEmpty(&tool.rect) == FALSE);
+    };
+    EXPECT_EQ(hint(), std::make_pair(std::string("Find files to rename"), true));
+    pointAtBackground(*main_);
+    EXPECT_EQ(hint(), std::make_pair(std::string("Find files to rename"), false));
+}
+
+TEST_F(Win32Windows, SelectorChoosesTheCase) {
+    clickOn(*main_, "UPin");
+    EXPECT_TRUE(main_->isShown("UPac"));
+    EXPECT_FALSE(main_->isShown("LOac"));
+    EXPECT_FALSE(main_->lowerMode());
+    clickOn(*main_, "UPin"); // now the lit UPac takes the click, and does nothing
+    EXPECT_FALSE(main_->lowerMode());
+    clickOn(*main_, "LOin");
+    EXPECT_TRUE(main_->isShown("LOac"));
+    EXPECT_FALSE(main_->isShown("UPac"));
+    EXPECT_TRUE(main_->lowerMode());
+}
+
+TEST_F(Win32Windows, FindThenRenameListsTheRenamedFiles) {
+    find(folder_.string());
+    EXPECT_EQ(captions_, std::vector<std::string>{"Select folder"});
+    EXPECT_EQ(textOf(main_->folderEdit()), folder_.string());
+    EXPECT_EQ(main_->foundCount(), 3);
+    EXPECT_TRUE(IsWindowEnabled(about_->handle()));
+
+    rename();
+    EXPECT_EQ(filesIn(folder_),
+              (std::vector<std::string>{"Images", "index.html", "logo.gif", "style.css"}));
+    EXPECT_TRUE(IsWindowVisible(main_->listView()));
+    std::vector<std::string> rows = rowsOf(main_->listView());
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].substr(0, 2), std::to_string(i + 1) + " ");
+    std::vector<std::string> names;
+    for (const std::string& row : rows)
+        names.push_back(row.substr(2));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"index.html", "logo.gif", "style.css"}));
+    EXPECT_EQ(
+        SendMessageA(main_->listView(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
+        2);
+
+    clickOn(*main_, "UPin");
+    rename();
+    EXPECT_EQ(filesIn(folder_),
+              (std::vector<std::string>{"INDEX.HTML", "Images", "LOGO.GIF", "STYLE.CSS"}));
+
+    // Find again empties and hides the list and the box before the dialog.
+    find({});
+    EXPECT_FALSE(IsWindowVisible(main_->listView()));
+    EXPECT_EQ(SendMessageA(main_->listView(), LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(textOf(main_->folderEdit()), "");
+    EXPECT_EQ(main_->foundCount(), 0);
+}
+
+TEST_F(Win32Windows, AboutOpensWithOKLitAndOKCloses) {
+    for (int round = 0; round < 2; ++round) {
+        pointAt(*main_, "AboutIn");
+        clickOn(*main_, "AboutAc");
+        EXPECT_TRUE(main_->isShown("AboutAc")); // About stays lit
+        ASSERT_TRUE(IsWindowVisible(about_->handle()));
+        EXPECT_TRUE(about_->isShown("OKac")) << "round " << round;
+        EXPECT_EQ(GetFocus(), about_->memo());
+        EXPECT_EQ(textOf(about_->memo()).substr(0, 28), "Velmora is simple program \r\n");
+        EXPECT_NE(GetWindowLongA(about_->memo(), GWL_STYLE) & ES_READONLY, 0);
+        pointAt(*about_, "Image1");
+        EXPECT_FALSE(about_->isShown("OKac"));
+        pointAt(*about_, "OKin");
+        EXPECT_TRUE(about_->isShown("OKac"));
+        clickOn(*about_, "OKac");
+        EXPECT_FALSE(IsWindowVisible(about_->handle()));
+    }
+}
+
+TEST_F(Win32Windows, AnEscapedExceptionIsReportedAndTheProgramGoesOn) {
+    main_->setFolderPicker([](HWND, const std::string&) -> std::string {
+        throw std::runtime_error("No folder today");
+    });
+    pointAt(*main_, "FindIn");
+    clickOn(*main_, "FindAc");
+    EXPECT_EQ(reports_, std::vector<std::string>{"No folder today"});
+    EXPECT_TRUE(IsWindowEnabled(about_->handle()));
+    EXPECT_TRUE(main_->isShown("FindAc")); // the handler stopped where it threw
+    clickOn(*main_, "UPin");
+    EXPECT_FALSE(main_->lowerMode());
+}
+
+TEST_F(Win32Windows, CloseEndsTheMessageLoopWithCodeZero) {
+    pointAt(*main_, "CloseIn");
+    clickOn(*main_, "CloseAc");
+    EXPECT_EQ(Application::run(), 0);
+    EXPECT_FALSE(IsWindow(main_->handle()));
+}
+
+struct WindowSearch {
+    DWORD process;
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.process && IsWindowVisible(window) && textOf(window) == search.title) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The program itself, in its own process, driven by messages from here.
+class VelmoraProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* exe = std::getenv("VELMORA_EXE");
+        if (exe == nullptr)
+            GTEST_SKIP() << "VELMORA_EXE names no program";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::string commandLine = std::string("\"") + exe + "\"";
+        ASSERT_TRUE(CreateProcessA(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &process_));
+        main_ = waitForWindow("Velmora");
+        ASSERT_NE(main_, nullptr) << "no main window";
+    }
+    void TearDown() override {
+        if (process_.hProcess == nullptr)
+            return;
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process_.hProcess, 99);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+
+    // A visible window of the program with this title, waited for up to 20 s.
+    HWND waitForWindow(const char* title) {
+        for (int attempt = 0; attempt < 400; ++attempt) {
+            WindowSearch search{process_.dwProcessId, title, nullptr};
+            EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&search));
+            if (search.found != nullptr)
+                return search.found;
+            pumpMessages();
+            Sleep(50);
+        }
+        return nullptr;
+    }
+    // Keeps this thread's windows answering while the program ends: it may
+    // send them messages and wait for the answers.
+    bool waitForExit() {
+        const DWORD deadline = GetTickCount() + 20000;
+        while (GetTickCount() < deadline) {
+            const DWORD waited =
+                MsgWaitForMultipleObjects(1, &process_.hProcess, FALSE, 100, QS_ALLINPUT);
+            if (waited == WAIT_OBJECT_0)
+                return true;
+            pumpMessages();
+        }
+        return false;
+    }
+    static void click(HWND window, POINT point) {
+        SendMessageA(window, WM_MOUSEMOVE, 0, at({8, 100}));
+        SendMessageA(window, WM_MOUSEMOVE, 0, at({point.x - 1, point.y}));
+        SendMessageA(window, WM_MOUSEMOVE, 0, at(point));
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at(point));
+        SendMessageA(window, WM_LBUTTONUP, 0, at(point));
+    }
+
+    PROCESS_INFORMATION process_{};
+    HWND main_ = nullptr;
+};
+
+TEST_F(VelmoraProgram, OpensCentredShowsAboutAndClosesWithCodeZero) {
+    RECT frame;
+    GetWindowRect(main_, &frame);
+    const POINT centred = Form::centredPosition(
+        {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, {320, 200});
+    EXPECT_EQ(frame.left, centred.x);
+    EXPECT_EQ(frame.top, centred.y);
+    EXPECT_EQ(frame.right - frame.left, 320);
+    EXPECT_EQ(frame.bottom - frame.top, 200);
+
+    click(main_, {71, 161}); // About
+    const HWND about = waitForWindow("About Velmora");
+    ASSERT_NE(about, nullptr);
+    GetWindowRect(about, &frame);
+    EXPECT_EQ(frame.left, centred.x); // it covers the main window exactly
+    EXPECT_EQ(frame.top, centred.y);
+    click(about, {18, 181}); // OK
+    EXPECT_FALSE(IsWindowVisible(about));
+
+    click(main_, {309, 9}); // Close
+    ASSERT_TRUE(waitForExit());
+    DWORD exitCode = 99;
+    GetExitCodeProcess(process_.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    Application::initialise();
+    restPointerAway();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,225 @@
+#include "ui/win32/Unit1.h"
+
+#include "ui/win32/Unit2.h"
+#include "ui/win32/application.h"
+#include "ui/win32/controls.h"
+#include "ui/win32/ui_layout_Unit1.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <string>
+
+namespace velmora::win32 {
+
+using forms::MainControl;
+
+namespace {
+
+const char* nameOf(MainControl control) {
+    switch (control) {
+    case MainControl::CloseAc:
+        return "CloseAc";
+    case MainControl::MinimizeAc:
+        return "MinimizeAc";
+    case MainControl::RenameAc:
+        return "RenameAc";
+    case MainControl::AboutAc:
+        return "AboutAc";
+    case MainControl::FindAc:
+        return "FindAc";
+    case MainControl::UPac:
+        return "UPac";
+    case MainControl::LOac:
+        return "LOac";
+    case MainControl::ListView:
+        return "ListView";
+    }
+    return "";
+}
+
+constexpr COLORREF kGrey = RGB(128, 128, 128);
+
+} // namespace
+
+std::string browseForFolder(HWND owner, const std::string& caption) {
+    BROWSEINFOA browse{};
+    browse.hwndOwner = owner;
+    browse.lpszTitle = caption.c_str();
+    browse.ulFlags = BIF_RETURNONLYFSDIRS;
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&browse);
+    if (chosen == nullptr)
+        return {};
+    char path[MAX_PATH] = {};
+    const bool ok = SHGetPathFromIDListA(chosen, path) != FALSE;
+    CoTaskMemFree(chosen);
+    return ok ? std::string(path) : std::string();
+}
+
+TMainForm::TMainForm()
+    : Form(kUnit1Layout, nullptr, Application::kTitle), pickFolder_(browseForFolder) {
+    FolderEdit = createChild("FolderEdit", "EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    keepSunkenEdge(FolderEdit);
+    keepTextUnselectedOnTab(FolderEdit);
+
+    ListView =
+        createChild("ListView", WC_LISTVIEWA,
+                    LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    keepSunkenEdge(ListView);
+    // Hover selection without underlining, and rows selected across their
+    // full width.
+    SendMessageA(ListView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT,
+                 LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT);
+    SendMessageA(ListView, LVM_SETHOVERTIME, 0, 1);
+    SendMessageA(ListView, LVM_SETBKCOLOR, 0, RGB(0, 0, 0));
+    SendMessageA(ListView, LVM_SETTEXTBKCOLOR, 0, RGB(0, 0, 0));
+    SendMessageA(ListView, LVM_SETTEXTCOLOR, 0, kGrey);
+    const struct {
+        const char* title;
+        int width;
+    } columns[] = {{"#", 30}, {"Filename", 139}};
+    for (int i = 0; i < 2; ++i) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = const_cast<char*>(columns[i].title);
+        column.cx = columns[i].width;
+        column.iSubItem = i;
+        SendMessageA(ListView, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+void TMainForm::mouseMoved(std::string_view control) {
+    if (control == "MainImage")
+        logic_.MainImageMouseMove();
+    else if (control == "CloseIn")
+        logic_.CloseInMouseMove();
+    else if (control == "MinimizeIn")
+        logic_.MinimizeInMouseMove();
+    else if (control == "FindIn")
+        logic_.FindInMouseMove();
+    else if (control == "RenameIn")
+        logic_.RenameInMouseMove();
+    else if (control == "AboutIn")
+        logic_.AboutInMouseMove();
+}
+
+void TMainForm::clicked(std::string_view control) {
+    if (control == "CloseAc")
+        logic_.CloseAcClick();
+    else if (control == "MinimizeAc")
+        logic_.MinimizeAcClick();
+    else if (control == "FindAc")
+        logic_.FindAcClick();
+    else if (control == "RenameAc")
+        logic_.RenameAcClick();
+    else if (control == "AboutAc")
+        logic_.AboutAcClick();
+    else if (control == "UPin")
+        logic_.UPinClick();
+    else if (control == "LOin")
+        logic_.LOinClick();
+}
+
+void TMainForm::activated(HWND from) {
+    // From no window of this program, or from the About window; not back
+    // from the folder dialog.
+    if (from == nullptr || (AboutForm != nullptr && from == AboutForm->handle()))
+        logic_.FormActivate();
+}
+
+bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
+    if (message == WM_DESTROY) {
+        // Closing the main window ends the program.
+        Application::terminate(0);
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+bool TMainForm::isShown(MainControl control) const {
+    return Form::isShown(nameOf(control));
+}
+
+void TMainForm::setShown(MainControl control, bool shown) {
+    Form::setShown(nameOf(control), shown);
+}
+
+std::string TMainForm::folderText() const {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(FolderEdit)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextA(FolderEdit, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void TMainForm::setFolderText(const std::string& text) {
+    SetWindowTextA(FolderEdit, text.c_str());
+}
+
+void TMainForm::clearRows() {
+    SendMessageA(ListView, LVM_DELETEALLITEMS, 0, 0);
+}
+
+void TMainForm::appendRows(const std::vector<std::string>& names) {
+    if (names.empty())
+        return;
+    auto count = static_cast<int>(SendMessageA(ListView, LVM_GETITEMCOUNT, 0, 0));
+    SendMessageA(ListView, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(ListView, LVM_SETITEMCOUNT, count + names.size(), 0);
+    for (const std::string& name : names) {
+        std::string number = std::to_string(count + 1);
+        LVITEMA item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = count;
+        item.pszText = number.data();
+        SendMessageA(ListView, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        item.iSubItem = 1;
+        item.pszText = const_cast<char*>(name.c_str());
+        SendMessageA(ListView, LVM_SETITEMTEXTA, count, reinterpret_cast<LPARAM>(&item));
+        ++count;
+    }
+    LVITEMA selected{};
+    selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(ListView, LVM_SETITEMSTATE, count - 1, reinterpret_cast<LPARAM>(&selected));
+    SendMessageA(ListView, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(ListView, nullptr, TRUE);
+}
+
+std::string TMainForm::pickFolder(const std::string& caption) {
+    // The dialog disables its owner; the About window takes no input either.
+    const HWND about = AboutForm != nullptr ? AboutForm->handle() : nullptr;
+    const bool aboutWasEnabled = about != nullptr && EnableWindow(about, FALSE) == FALSE;
+    std::string folder;
+    try {
+        folder = pickFolder_(handle(), caption);
+    } catch (...) {
+        if (aboutWasEnabled)
+            EnableWindow(about, TRUE);
+        throw;
+    }
+    if (aboutWasEnabled)
+        EnableWindow(about, TRUE);
+    return folder;
+}
+
+void TMainForm::setBusy(bool busy) {
+    Form::setBusy(busy);
+}
+
+void TMainForm::closeWindow() {
+    PostMessageA(handle(), WM_CLOSE, 0, 0);
+}
+
+void TMainForm::minimizeApplication() {
+    ShowWindow(handle(), SW_MINIMIZE);
+}
+
+void TMainForm::showAbout() {
+    if (AboutForm == nullptr || AboutForm->isShown())
+        return;
+    AboutForm->show();
+    SetFocus(AboutForm->memo());
+}
+
+} // namespace velmora::win32

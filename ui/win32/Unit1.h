@@ -1,0 +1,64 @@
+// The main window on Win32: the same skin, controls and behaviour as the Qt
+// one, laid out from the same stored layout.
+#pragma once
+
+#include "forms/Unit1.h"
+#include "ui/win32/form.h"
+
+#include <functional>
+#include <string>
+
+namespace velmora::win32 {
+
+class TAboutForm;
+
+class TMainForm : public Form, private forms::MainView {
+public:
+    // Asks the user for a folder; returns its path, or an empty text when
+    // the user cancels.
+    using FolderPicker = std::function<std::string(HWND owner, const std::string& caption)>;
+
+    TMainForm();
+
+    // Controls by their names in the layout.
+    using Form::isShown;
+    using Form::setShown;
+
+    void setAboutForm(TAboutForm* aboutForm) { AboutForm = aboutForm; }
+    void setFolderPicker(FolderPicker picker) { pickFolder_ = std::move(picker); }
+
+    std::int32_t foundCount() const { return logic_.foundCount(); }
+    bool lowerMode() const { return logic_.lowerMode(); }
+    HWND folderEdit() const { return FolderEdit; }
+    HWND listView() const { return ListView; }
+
+private:
+    void mouseMoved(std::string_view control) override;
+    void clicked(std::string_view control) override;
+    void activated(HWND from) override;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    bool isShown(forms::MainControl control) const override;
+    void setShown(forms::MainControl control, bool shown) override;
+    std::string folderText() const override;
+    void setFolderText(const std::string& text) override;
+    void clearRows() override;
+    void appendRows(const std::vector<std::string>& names) override;
+    std::string pickFolder(const std::string& caption) override;
+    void setBusy(bool busy) override;
+    void closeWindow() override;
+    void minimizeApplication() override;
+    void showAbout() override;
+
+    HWND FolderEdit = nullptr;
+    HWND ListView = nullptr;
+    TAboutForm* AboutForm = nullptr;
+    FolderPicker pickFolder_;
+    forms::TMainForm logic_{*this};
+};
+
+// The system's folder dialog with this caption, owned by `owner`, accepting
+// only file-system folders; the path, or an empty text on cancel.
+std::string browseForFolder(HWND owner, const std::string& caption);
+
+} // namespace velmora::win32

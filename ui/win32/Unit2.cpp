@@ -1,0 +1,40 @@
+#include "ui/win32/Unit2.h"
+
+#include "ui/win32/ui_layout_Unit2.h"
+
+namespace velmora::win32 {
+
+TAboutForm::TAboutForm(HWND owner) : Form(kUnit2Layout, owner, "About Velmora"), owner_(owner) {
+    Memo = createChild("Memo", "EDIT", ES_MULTILINE | ES_READONLY | WS_TABSTOP, 0);
+}
+
+void TAboutForm::mouseMoved(std::string_view control) {
+    if (control == "Image1")
+        logic_.Image1MouseMove();
+    else if (control == "OKin")
+        logic_.OKinMouseMove();
+}
+
+void TAboutForm::clicked(std::string_view control) {
+    if (control == "OKac")
+        logic_.OKacClick();
+}
+
+bool TAboutForm::isOKLit() const {
+    return Form::isShown("OKac");
+}
+
+void TAboutForm::setOKLit(bool lit) {
+    Form::setShown("OKac", lit);
+}
+
+void TAboutForm::hideWindow() {
+    const bool wasActive = GetActiveWindow() == handle();
+    hide();
+    // Where the system hands the activation to no window, the main window
+    // takes it back.
+    if (wasActive && owner_ != nullptr && GetActiveWindow() != owner_)
+        SetActiveWindow(owner_);
+}
+
+} // namespace velmora::win32

@@ -1,0 +1,54 @@
+#include "ui/win32/application.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+namespace velmora::win32 {
+
+namespace {
+
+Application::ExceptionReporter& reporter() {
+    static Application::ExceptionReporter instance;
+    return instance;
+}
+
+} // namespace
+
+void Application::initialise() {
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                        ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+    // The folder dialog is a shell object and wants a single-threaded apartment.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+}
+
+int Application::run() {
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        // Tab and Shift+Tab move the focus between a window's child controls.
+        const HWND window = GetAncestor(message.hwnd, GA_ROOT);
+        if (window != nullptr && IsDialogMessageA(window, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+void Application::terminate(int exitCode) {
+    PostQuitMessage(exitCode);
+}
+
+void Application::reportException(const std::string& message) {
+    if (reporter()) {
+        reporter()(message);
+        return;
+    }
+    MessageBoxA(GetActiveWindow(), message.c_str(), kTitle, MB_OK | MB_ICONERROR);
+}
+
+void Application::setExceptionReporter(ExceptionReporter reporter_) {
+    reporter() = std::move(reporter_);
+}
+
+} // namespace velmora::win32

@@ -1,0 +1,412 @@
+#include "ui/win32/form.h"
+
+#include "ui/win32/application.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace velmora::win32 {
+
+namespace {
+
+constexpr const char* kClassName = "VelmoraForm";
+constexpr UINT kHintWakeUpMs = 500;
+constexpr UINT kHintDurationMs = 2500;
+// 8 points at 96 pixels per inch.
+constexpr int kFontHeight = -11;
+
+HINSTANCE instance() {
+    return GetModuleHandleA(nullptr);
+}
+
+HFONT createFont(const char* face) {
+    return CreateFontA(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, face);
+}
+
+// Whether the system has the face itself rather than a stand-in.
+bool hasFace(HFONT font, const char* face) {
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, font);
+    char got[LF_FACESIZE] = {};
+    GetTextFaceA(screen, LF_FACESIZE, got);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return lstrcmpiA(got, face) == 0;
+}
+
+// The windows were drawn for these faces. Where one is missing (Wine has
+// neither), a stand-in of like width keeps the texts inside their boxes, as
+// the Qt windows do.
+HFONT createFontOrStandIn(const char* face) {
+    const HFONT font = createFont(face);
+    if (hasFace(font, face))
+        return font;
+    static const struct {
+        const char* face;
+        const char* standIn;
+    } standIns[] = {{"MS Sans Serif", "DejaVu Sans Condensed"}, {"Verdana", "DejaVu Sans"}};
+    for (const auto& entry : standIns) {
+        if (lstrcmpiA(entry.face, face) != 0)
+            continue;
+        const HFONT standIn = createFont(entry.standIn);
+        if (hasFace(standIn, entry.standIn)) {
+            DeleteObject(font);
+            return standIn;
+        }
+        DeleteObject(standIn);
+    }
+    return font;
+}
+
+void registerClass(WNDPROC windowProc) {
+    static const bool registered = [windowProc] {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = windowProc;
+        windowClass.hInstance = instance();
+        windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        windowClass.hIcon = LoadIconA(instance(), MAKEINTRESOURCEA(1));
+        windowClass.lpszClassName = kClassName;
+        return RegisterClassExA(&windowClass) != 0;
+    }();
+    (void)registered;
+}
+
+RECT rectOf(const ControlLayout& control) {
+    return {control.left, control.top, control.left + control.width, control.top + control.height};
+}
+
+} // namespace
+
+POINT Form::lastPointer_{-1, -1};
+
+Form::Form(std::span<const ControlLayout> layout, HWND owner, const char* caption)
+    : layout_(layout), shown_(layout.size()), bitmaps_(layout.size()), fonts_(layout.size()) {
+    registerClass(&Form::windowProc);
+    SIZE size{0, 0};
+    for (std::size_t i = 0; i < layout_.size(); ++i) {
+        const ControlLayout& control = layout_[i];
+        shown_[i] = control.visible;
+        if (control.kind == ControlKind::Image)
+            bitmaps_[i] = static_cast<HBITMAP>(
+                LoadImageA(instance(), control.bitmap, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+        // The window sizes itself to its content.
+        size.cx = std::max(size.cx, static_cast<LONG>(control.left + control.width));
+        size.cy = std::max(size.cy, static_cast<LONG>(control.top + control.height));
+    }
+    // A window with no owner gets a taskbar button; an owned one goes with
+    // its owner.
+    CreateWindowExA(0, kClassName, caption, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX, 0, 0,
+                    size.cx, size.cy, owner, nullptr, instance(), this);
+    if (window_ == nullptr)
+        throw std::runtime_error("Cannot create the window " + std::string(caption));
+
+    // Hints: shown half a second after the pointer comes to rest on a lit
+    // image, for two and a half seconds.
+    hints_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance(), nullptr);
+    SendMessageA(hints_, TTM_SETDELAYTIME, TTDT_INITIAL, kHintWakeUpMs);
+    SendMessageA(hints_, TTM_SETDELAYTIME, TTDT_AUTOPOP, kHintDurationMs);
+    for (std::size_t i = 0; i < layout_.size(); ++i) {
+        if (*layout_[i].hint == '\0')
+            continue;
+        TOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE; // understood by every comctl32
+        tool.hwnd = window_;
+        tool.uId = i;
+        tool.rect = shown_[i] ? win32::rectOf(layout_[i]) : RECT{};
+        tool.lpszText = const_cast<char*>(layout_[i].hint);
+        SendMessageA(hints_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+Form::~Form() {
+    if (window_ != nullptr) {
+        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+    for (HBITMAP bitmap : bitmaps_)
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
+    for (HFONT font : fonts_)
+        if (font != nullptr)
+            DeleteObject(font);
+}
+
+POINT Form::centredPosition(SIZE screen, SIZE window) {
+    return {std::max(0L, (screen.cx - window.cx) / 2), std::max(0L, (screen.cy - window.cy) / 2)};
+}
+
+void Form::show() {
+    if (!placed_) {
+        placed_ = true;
+        RECT frame;
+        GetWindowRect(window_, &frame);
+        const POINT at =
+            centredPosition({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                            {frame.right - frame.left, frame.bottom - frame.top});
+        SetWindowPos(window_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+}
+
+void Form::hide() {
+    ShowWindow(window_, SW_HIDE);
+}
+
+int Form::indexOf(std::string_view control) const {
+    for (std::size_t i = 0; i < layout_.size(); ++i)
+        if (control == layout_[i].name)
+            return static_cast<int>(i);
+    throw std::invalid_argument("No control " + std::string(control));
+}
+
+bool Form::isShown(std::string_view control) const {
+    return shown_[indexOf(control)];
+}
+
+RECT Form::rectOf(std::string_view control) const {
+    return win32::rectOf(layout_[indexOf(control)]);
+}
+
+void Form::setShown(std::string_view control, bool shown) {
+    const int index = indexOf(control);
+    if (shown_[index] == shown)
+        return;
+    shown_[index] = shown;
+    const RECT area = win32::rectOf(layout_[index]);
+    if (layout_[index].kind == ControlKind::Image || layout_[index].kind == ControlKind::Label) {
+        InvalidateRect(window_, &area, FALSE);
+    } else if (const HWND child = GetDlgItem(window_, index + 1)) {
+        ShowWindow(child, shown ? SW_SHOWNA : SW_HIDE);
+    }
+    if (*layout_[index].hint != '\0') {
+        // A hidden image must not show its hint over the one below it.
+        TOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE; // understood by every comctl32
+        tool.hwnd = window_;
+        tool.uId = static_cast<UINT_PTR>(index);
+        tool.rect = shown ? area : RECT{};
+        SendMessageA(hints_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+int Form::controlAt(POINT client) const {
+    const HWND child = ChildWindowFromPointEx(window_, client, CWP_SKIPINVISIBLE);
+    if (child != nullptr && child != window_)
+        return -1;
+    for (int i = static_cast<int>(layout_.size()) - 1; i >= 0; --i) {
+        const RECT area = win32::rectOf(layout_[i]);
+        if (shown_[i] && PtInRect(&area, client))
+            return i;
+    }
+    return -1;
+}
+
+HWND Form::createChild(std::string_view control, const char* className, DWORD style,
+                       DWORD exStyle) {
+    const int index = indexOf(control);
+    const ControlLayout& layout = layout_[index];
+    if (layout.visible)
+        style |= WS_VISIBLE;
+    const HWND child = CreateWindowExA(
+        exStyle, className, layout.text, WS_CHILD | WS_CLIPSIBLINGS | style, layout.left,
+        layout.top, layout.width, layout.height, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(index + 1)), instance(), nullptr);
+    if (child == nullptr)
+        throw std::runtime_error("Cannot create the control " + std::string(control));
+    // The first control in the tab order takes the focus.
+    if (focus_ == nullptr && (style & WS_TABSTOP) != 0)
+        focus_ = child;
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(layout)), FALSE);
+    return child;
+}
+
+HFONT Form::fontFor(const ControlLayout& control) {
+    const auto index = static_cast<std::size_t>(&control - layout_.data());
+    if (fonts_[index] == nullptr) {
+        const char* face = *control.font != '\0' ? control.font : "MS Sans Serif";
+        fonts_[index] = createFontOrStandIn(face);
+    }
+    return fonts_[index];
+}
+
+void Form::setBusy(bool busy) {
+    busy_ = busy;
+    updateCursor();
+}
+
+LRESULT CALLBACK Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* created =
+            static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        created->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY && form != nullptr) {
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        form->window_ = nullptr;
+    }
+    if (form == nullptr)
+        return DefWindowProcA(window, message, wParam, lParam);
+    // No exception may cross the system's frames: report it and go on.
+    try {
+        return form->dispatch(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        Application::reportException(error.what());
+    } catch (...) {
+        Application::reportException("Unknown error");
+    }
+    return 0;
+}
+
+bool Form::handleMessage(UINT, WPARAM, LPARAM, LRESULT&) {
+    return false;
+}
+
+LRESULT Form::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (handleMessage(message, wParam, lParam, result))
+        return result;
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_MOUSEMOVE:
+        pointerMoved(wParam, lParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        relayToHint(message, wParam, lParam);
+        pressed_ = controlAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        SetCapture(window_);
+        return 0;
+    case WM_LBUTTONUP: {
+        relayToHint(message, wParam, lParam);
+        ReleaseCapture();
+        const int pressed = std::exchange(pressed_, -1);
+        if (pressed >= 0 && pressed == controlAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+            clicked(layout_[pressed].name);
+        return 0;
+    }
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == window_ && LOWORD(lParam) == HTCLIENT) {
+            updateCursor();
+            return TRUE;
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            // Give the focus back to the same control when the window returns.
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(window_, focus))
+                focus_ = focus;
+            return 0;
+        }
+        if (focus_ != nullptr)
+            SetFocus(focus_);
+        if (HIWORD(wParam) == 0)
+            activated(reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        // Grey text on black, in the folder box and the memo alike.
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(128, 128, 128));
+        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+    default:
+        break;
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+void Form::pointerMoved(WPARAM wParam, LPARAM lParam) {
+    POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(window_, &screen);
+    // Showing or hiding a window makes the system send a move without any
+    // motion; it must not light or clear anything.
+    if (screen.x == lastPointer_.x && screen.y == lastPointer_.y)
+        return;
+    lastPointer_ = screen;
+    const int index = controlAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (index >= 0)
+        mouseMoved(layout_[index].name);
+    // The hint and the cursor follow what this move lit at once: an image
+    // that came up under the pointer gets no move of its own until the next.
+    relayToHint(WM_MOUSEMOVE, wParam, lParam);
+    updateCursor();
+}
+
+void Form::relayToHint(UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG relayed{window_, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+    relayed.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(window_, &relayed.pt);
+    SendMessageA(hints_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+void Form::updateCursor() {
+    LPCSTR shape = IDC_ARROW;
+    POINT pointer;
+    if (busy_) {
+        shape = IDC_WAIT;
+    } else if (GetCursorPos(&pointer) && ScreenToClient(window_, &pointer)) {
+        const int index = controlAt(pointer);
+        if (index >= 0 && layout_[index].handCursor)
+            shape = IDC_HAND;
+    }
+    SetCursor(LoadCursorA(nullptr, shape));
+}
+
+void Form::paint() {
+    PAINTSTRUCT paint;
+    const HDC screen = BeginPaint(window_, &paint);
+    RECT client;
+    GetClientRect(window_, &client);
+    // Drawn off screen first, so that a light going on or off never flickers.
+    const HDC canvas = CreateCompatibleDC(screen);
+    const HBITMAP buffer = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ oldBuffer = SelectObject(canvas, buffer);
+    FillRect(canvas, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const HDC pictures = CreateCompatibleDC(screen);
+    for (std::size_t i = 0; i < layout_.size(); ++i) {
+        const ControlLayout& control = layout_[i];
+        if (!shown_[i])
+            continue;
+        if (control.kind == ControlKind::Image && bitmaps_[i] != nullptr) {
+            const HGDIOBJ old = SelectObject(pictures, bitmaps_[i]);
+            BitBlt(canvas, control.left, control.top, control.width, control.height, pictures, 0, 0,
+                   SRCCOPY);
+            SelectObject(pictures, old);
+        } else if (control.kind == ControlKind::Label) {
+            // Transparent: the picture below shows around the letters.
+            RECT area = win32::rectOf(control);
+            const HGDIOBJ old = SelectObject(canvas, fontFor(control));
+            SetBkMode(canvas, TRANSPARENT);
+            SetTextColor(canvas, RGB(128, 128, 128));
+            DrawTextA(canvas, control.text, -1, &area,
+                      DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
+            SelectObject(canvas, old);
+        }
+    }
+    DeleteDC(pictures);
+    BitBlt(screen, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
+    SelectObject(canvas, oldBuffer);
+    DeleteObject(buffer);
+    DeleteDC(canvas);
+    EndPaint(window_, &paint);
+}
+
+} // namespace velmora::win32

@@ -1,0 +1,85 @@
+// A borderless, fixed-size window whose look comes from bitmaps, with the
+// image controls drawn by the window itself: each later control lies above
+// the earlier ones, and pointer moves and clicks go to the topmost visible
+// control under the pointer. Edit boxes and lists are real child windows,
+// made by the derived window.
+#pragma once
+
+#include "ui/win32/layout.h"
+
+#include <windows.h>
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace velmora::win32 {
+
+class Form {
+public:
+    Form(std::span<const ControlLayout> layout, HWND owner, const char* caption);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    HWND handle() const { return window_; }
+    // The window's hint box.
+    HWND hints() const { return hints_; }
+
+    // Top-left corner that centres a window of this size on a screen of that
+    // size, each coordinate raised to 0 if negative.
+    static POINT centredPosition(SIZE screen, SIZE window);
+
+    // Shows the window, centred on the screen the first time.
+    void show();
+    void hide();
+    bool isShown() const { return IsWindowVisible(window_) != FALSE; }
+
+    // A control's visibility, by its name in the layout.
+    bool isShown(std::string_view control) const;
+    void setShown(std::string_view control, bool shown);
+    // The layout index of the topmost visible control at a client point, or
+    // -1 where there is none or a child window covers it.
+    int controlAt(POINT client) const;
+    const ControlLayout& layout(int index) const { return layout_[index]; }
+    RECT rectOf(std::string_view control) const;
+
+protected:
+    virtual void mouseMoved(std::string_view control) = 0;
+    virtual void clicked(std::string_view control) = 0;
+    // The window became the active one; `from` was active before (or null).
+    virtual void activated(HWND from) { (void)from; }
+    // Messages the derived window handles itself; false to leave them to the
+    // default handling.
+    virtual bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // A child window for a control of the layout, placed by the layout.
+    HWND createChild(std::string_view control, const char* className, DWORD style, DWORD exStyle);
+    HFONT fontFor(const ControlLayout& control);
+    void setBusy(bool busy);
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    int indexOf(std::string_view control) const;
+    void paint();
+    void pointerMoved(WPARAM wParam, LPARAM lParam);
+    void updateCursor();
+    void relayToHint(UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::span<const ControlLayout> layout_;
+    std::vector<bool> shown_;
+    std::vector<HBITMAP> bitmaps_;
+    std::vector<HFONT> fonts_;
+    HWND window_ = nullptr;
+    HWND hints_ = nullptr;
+    HWND focus_ = nullptr;
+    // Shared by all windows: a window that comes up under a resting pointer
+    // gets a move with no motion, which must not count.
+    static POINT lastPointer_;
+    int pressed_ = -1;
+    bool placed_ = false;
+    bool busy_ = false;
+};
+
+} // namespace velmora::win32
