@@ -1,14 +1,16 @@
-// Rename in the window, offscreen, against the engine pass alone in the same
-// kind of process (Qt loaded, the window shown). Prints one key=value line
-// like velmora_bench's run.
+// Rename in the window against the engine pass alone in the same kind of
+// process (Qt loaded, the window shown), on the platform QT_QPA_PLATFORM names
+// (offscreen unless set). Prints one key=value line like velmora_bench's run.
 //
 //   velmora_window_bench run window-rename|engine-pass DIR
 //
 // window-rename: the folder box gets DIR, the pointer moves onto RenameIn so
 // that RenameAc lights, then RenameAc is clicked through the window handle
 // (hit-tested like a real pointer). Timed from just before the click to the
-// end of the event batch in which the list was first painted. The list is
-// checked after the clock stops.
+// end of the event batch in which the list was first painted; on X, after one
+// more round trip to the server, so the list's pixels have reached it. The
+// list is checked after the clock stops. click_ns is the part spent inside
+// the click (pass, rows, selection), the rest is layout and painting.
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/application.h"
@@ -17,6 +19,7 @@
 #include "ui_Unit1.h"
 
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -25,8 +28,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#ifdef VELMORA_BENCH_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -62,12 +69,26 @@ int fail(const char* what) {
     return 1;
 }
 
-int print(Clock::duration took, std::uint64_t result) {
-    std::printf(
-        "ns=%lld rss_kib=%ld result=%llu\n",
-        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()),
-        velmora::bench::peakRssKib(), static_cast<unsigned long long>(result));
+long long nanoseconds(Clock::duration took) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
+}
+
+int print(Clock::duration took, std::uint64_t result, Clock::duration inClick = {}) {
+    std::printf("ns=%lld rss_kib=%ld result=%llu click_ns=%lld\n", nanoseconds(took),
+                velmora::bench::peakRssKib(), static_cast<unsigned long long>(result),
+                nanoseconds(inClick));
     return 0;
+}
+
+// Waits until the X server has handled every request sent so far.
+void roundTripToDisplay() {
+#ifdef VELMORA_BENCH_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+        return;
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+#endif
 }
 
 int renameInWindow(TMainForm& form, const QString& folder) {
@@ -86,8 +107,10 @@ int renameInWindow(TMainForm& form, const QString& folder) {
 
     const auto start = Clock::now();
     QTest::mouseClick(window, Qt::LeftButton, {}, button);
+    const auto clicked = Clock::now();
     while (!listPainted.painted && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    roundTripToDisplay();
     const auto stop = Clock::now();
 
     const int n = c.ListView->count();
@@ -99,7 +122,7 @@ int renameInWindow(TMainForm& form, const QString& folder) {
         return fail("the list is not numbered with its last row selected");
     if (c.RenameAc->isVisible())
         return fail("RenameAc still lit after the pass");
-    return print(stop - start, static_cast<std::uint64_t>(n));
+    return print(stop - start, static_cast<std::uint64_t>(n), clicked - start);
 }
 
 int engineAlone(const QString& folder) {
