@@ -22,10 +22,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -39,11 +39,11 @@ int fail(const char* what) {
 // Web-asset-like names; the running index keeps them unique after folding.
 std::string fixtureName(std::uint64_t index) {
     static constexpr std::array<const char*, 12> kStems = {
-        "Img_",     "Index-",   "Style.Min.", "Photo_",  "Logo-",  "Banner",
-        "App.Bundle.", "Font-Regular-", "Thumb_", "Icon@2x-", "Hero-Image_", "Main."};
-    static constexpr std::array<const char*, 12> kExtensions = {
-        ".JPG", ".HTML", ".CSS", ".Js", ".PNG", ".SVG",
-        ".WOFF2", ".Json", ".GIF", ".WebP", ".MAP", ".Ico"};
+        "Img_",        "Index-",        "Style.Min.", "Photo_",   "Logo-",       "Banner",
+        "App.Bundle.", "Font-Regular-", "Thumb_",     "Icon@2x-", "Hero-Image_", "Main."};
+    static constexpr std::array<const char*, 12> kExtensions = {".JPG", ".HTML", ".CSS",   ".Js",
+                                                                ".PNG", ".SVG",  ".WOFF2", ".Json",
+                                                                ".GIF", ".WebP", ".MAP",   ".Ico"};
     char digits[24];
     std::snprintf(digits, sizeof digits, "%04llu", static_cast<unsigned long long>(index));
     std::string name = kStems[index % kStems.size()];

@@ -11,17 +11,17 @@
 // more round trip to the server, so the list's pixels have reached it. The
 // list is checked after the clock stops. click_ns is the part spent inside
 // the click (pass, rows, selection), the rest is layout and painting.
+#include "peak_rss.h"
+#include "renaming_pass.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/application.h"
-#include "peak_rss.h"
-#include "renaming_pass.h"
 #include "ui_Unit1.h"
 
 #include <QDeadlineTimer>
-#include <QGuiApplication>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
@@ -70,7 +70,8 @@ int fail(const char* what) {
 }
 
 long long nanoseconds(Clock::duration took) {
-    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
 }
 
 int print(Clock::duration took, std::uint64_t result, Clock::duration inClick = {}) {
