@@ -9,13 +9,15 @@
 // (hit-tested like a real pointer). Timed from just before the click to the
 // end of the event batch in which the list was first painted; on X, after one
 // more round trip to the server, so the list's pixels have reached it. The
-// list is checked after the clock stops. click_ns is the part spent inside
-// the click (pass, rows, selection), the rest is layout and painting.
+// list is checked after the clock stops. handled_ns is the time to the end of
+// the click handler (busy pointer, pass, rows, selection); the rest is the
+// list's layout, its painting and the flush to the display.
 #include "peak_rss.h"
 #include "renaming_pass.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/application.h"
+#include "ui/qt/image.h"
 #include "ui_Unit1.h"
 
 #include <QDeadlineTimer>
@@ -74,20 +76,22 @@ long long nanoseconds(Clock::duration took) {
         std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
 }
 
-int print(Clock::duration took, std::uint64_t result, Clock::duration inClick = {}) {
-    std::printf("ns=%lld rss_kib=%ld result=%llu click_ns=%lld\n", nanoseconds(took),
+int print(Clock::duration took, std::uint64_t result, Clock::duration handled = {}) {
+    std::printf("ns=%lld rss_kib=%ld result=%llu handled_ns=%lld\n", nanoseconds(took),
                 velmora::bench::peakRssKib(), static_cast<unsigned long long>(result),
-                nanoseconds(inClick));
+                nanoseconds(handled));
     return 0;
 }
 
 // Waits until the X server has handled every request sent so far.
 void roundTripToDisplay() {
 #ifdef VELMORA_BENCH_XCB
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr)
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    xcb_connection_t* connection = x11->connection();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr)
+        return;
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 #endif
 }
@@ -104,11 +108,14 @@ int renameInWindow(TMainForm& form, const QString& folder) {
     if (form.childAt(button) != c.RenameAc)
         return fail("the pointer is not over RenameAc");
     PaintWatch listPainted(*c.ListView->viewport());
+    // Connected after the window's own handler, so it runs when that ends.
+    Clock::time_point handled{};
+    QObject::connect(c.RenameAc, &ui::Image::clicked, c.RenameAc,
+                     [&handled] { handled = Clock::now(); });
     const QDeadlineTimer deadline(120'000);
 
     const auto start = Clock::now();
     QTest::mouseClick(window, Qt::LeftButton, {}, button);
-    const auto clicked = Clock::now();
     while (!listPainted.painted && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     roundTripToDisplay();
@@ -123,7 +130,7 @@ int renameInWindow(TMainForm& form, const QString& folder) {
         return fail("the list is not numbered with its last row selected");
     if (c.RenameAc->isVisible())
         return fail("RenameAc still lit after the pass");
-    return print(stop - start, static_cast<std::uint64_t>(n), clicked - start);
+    return print(stop - start, static_cast<std::uint64_t>(n), handled - start);
 }
 
 int engineAlone(const QString& folder) {

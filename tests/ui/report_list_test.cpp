@@ -60,6 +60,9 @@ void ReportListTest::numbersRowsOnAndSelectsTheLast() {
     QCOMPARE(list.caption(2), QStringLiteral("3"));
     QCOMPARE(list.name(2), QStringLiteral("c"));
     QCOMPARE(list.selectedRow(), 2);
+    // One height for all rows, the one the first row's cells ask for.
+    QCOMPARE(list.rowHeight(0), static_cast<const QAbstractItemView&>(list).sizeHintForRow(0));
+    QCOMPARE(list.rowHeight(2), list.rowHeight(0));
 
     list.rows().clear();
     QCOMPARE(list.count(), 0);

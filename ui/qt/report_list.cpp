@@ -89,7 +89,7 @@ ReportList::ReportList(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setMinimumSectionSize(0);
     setColumnWidth(0, 30);
     setColumnWidth(1, 139);
-    // Every row is as high as the first: no row is ever measured again.
+    // All rows share one height (fitRowHeight): no row is measured on its own.
     verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setMouseTracking(true);
@@ -101,17 +101,24 @@ ReportList::ReportList(QWidget* parent) : QTableView(parent) {
 void ReportList::appendRows(velmora::forms::ListRows&& rows) {
     if (rows.empty())
         return;
-    const bool wasEmpty = count() == 0;
-    model_.appendRows(std::move(rows));
-    if (wasEmpty)
+    // Before the rows exist: a new height given to existing rows is a
+    // resize of each of them.
+    if (count() == 0)
         fitRowHeight();
+    model_.appendRows(std::move(rows));
     selectRow(count() - 1);
 }
 
-// A row's height is the text's line with the item margins, as the first
-// row's cells ask for.
+// Every row is one line of text with the item's margins: the height a cell
+// showing the first row's number asks for.
 void ReportList::fitRowHeight() {
-    const int height = sizeHintForRow(0);
+    ensurePolished();
+    QStyleOptionViewItem cell;
+    initViewItemOption(&cell);
+    cell.features |= QStyleOptionViewItem::HasDisplay;
+    cell.text = QStringLiteral("1");
+    const int height =
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), this).height();
     if (height > 0 && height != verticalHeader()->defaultSectionSize())
         verticalHeader()->setDefaultSectionSize(height);
 }
@@ -138,7 +145,7 @@ void ReportList::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         hideSelectionWithoutFocus();
-    else if (event->type() == QEvent::FontChange && count() > 0)
+    else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         fitRowHeight();
 }
 
