@@ -71,10 +71,11 @@ QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 ReportList::ReportList(QWidget* parent) : QTableView(parent) {
-    setModel(&model_);
-    setItemDelegate(new RowFocusDelegate(this));
+    // Hidden before the model comes: a shown header measures its texts.
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    setModel(&model_);
+    setItemDelegate(new RowFocusDelegate(this));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
