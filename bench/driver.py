@@ -173,7 +173,8 @@ class Subject:
     name: str
     # "inproc": velmora_bench (or binary) times the subject itself.
     # "command": the whole command is timed from outside, process start
-    # included. "frame": a start-up program (binary) that prints the
+    # included. "peak": velmora_bench starts binary with the folder and arg
+    # and reports its time and peak RSS, process start included. "frame": a start-up program (binary) that prints the
     # CLOCK_MONOTONIC time of its first frame and exits; timed from just
     # before the driver starts it.
     kind: str
@@ -196,9 +197,14 @@ class Subject:
                                  env=env, timeout=60).stdout
             values = dict(pair.split("=") for pair in out.split())
             return int(values["frame_ns"]) - start, int(values["rss_kib"]), None
+        if self.kind == "peak":
+            out = subprocess.run([bench, "peak", self.binary, folder] + list(self.arg), check=True,
+                                 capture_output=True, text=True).stdout
+            values = dict(pair.split("=") for pair in out.split())
+            return int(values["ns"]), int(values["rss_kib"]), None
         if self.kind == "inproc":
             out = subprocess.run([self.binary or bench, "run", self.arg, folder], check=True,
-                                 capture_output=True, text=True).stdout
+                                 capture_output=True, text=True, env=env, timeout=600).stdout
             values = dict(pair.split("=") for pair in out.split())
             return int(values["ns"]), int(values["rss_kib"]), int(values["result"])
         args = [a.replace("{dir}", folder) for a in self.arg]
@@ -232,6 +238,8 @@ def subjects(candidates=(), programs=None):
                                  "window-rename", binary=window_bench),
         "window-engine-pass": Subject("engine pass (same process, window shown)", "inproc",
                                       "engine-pass", binary=window_bench),
+        "cli": Subject("velmora-cli FOLDER lower (count, then pass)", "peak", ["lower"],
+                       binary=programs.get("cli") or "/nonexistent/velmora-cli"),
         "engine-pass-alone": Subject("engine pass (velmora_bench, no Qt loaded)", "inproc",
                                      "engine-pass"),
         "velmora-frame": Subject("velmora start-up (launcher of app/Velmora.cpp's main)",
@@ -243,6 +251,14 @@ def subjects(candidates=(), programs=None):
                                    ["text"],
                                    binary=programs.get("bare_window") or "/nonexistent"),
     })
+    if programs.get("window_before"):
+        before = programs["window_before"]
+        table["before-window-rename"] = Subject(
+            "before: window: Rename click to list shown", "inproc", "window-rename",
+            binary=before)
+        table["before-window-engine-pass"] = Subject(
+            "before: engine pass (same process, window shown)", "inproc", "engine-pass",
+            binary=before)
     for number, binary in enumerate(candidates, 1):
         table[f"candidate-{number}"] = Subject(
             f"candidate {number} engine pass ({os.path.basename(binary)})", "inproc",
@@ -261,6 +277,8 @@ class Case:
     count: int
     fixture: object  # "mixed", "lower", or None for no folder
     expect_result: object = None  # what an inproc subject must return
+    display: str = ""  # a display place whose environment the subject runs in
+    reuse: str = ""  # id of an earlier row whose samples of this label are taken
 
 
 @dataclass
@@ -272,11 +290,12 @@ class Row:
     baseline: str = ""  # label of the case the ratios divide by
     goal: tuple = ()  # (case label, highest ratio)
     rss_goal: tuple = ()  # the same for peak RSS, with metric "time+rss"
+    rss_limit: tuple = ()  # (case label, highest peak RSS in MiB)
     warmup: bool = False  # one untimed round first (start-up: page cache, font cache)
     pending: str = ""  # why the row has no figures yet
 
 
-def rows(sizes, candidates=0):
+def rows(sizes, candidates=0, window_before=False):
     n = sizes["pass"]
     extra = [f"candidate-{number}" for number in range(1, candidates + 1)]
     out = []
@@ -300,6 +319,32 @@ def rows(sizes, candidates=0):
                Case("window-engine-pass", "window-engine-pass", "tmpfs", n, "mixed", n),
                Case("engine-pass-alone", "engine-pass-alone", "tmpfs", n, "mixed")],
         metric="time+rss", baseline="window-engine-pass", goal=("window-rename", 1.25)))
+    before = ["before-window-rename", "before-window-engine-pass"] if window_before else []
+    out.append(Row(
+        id="7", title=f"Rename in the window on a real display (Xvfb, xcb), {n:,} "
+                      "mixed-case files, tmpfs",
+        cases=[Case(s, s, "tmpfs", n, "mixed", n, display="xvfb") for s in
+               ["window-rename", "window-engine-pass"] + before]
+        + [Case("engine-pass-alone", "engine-pass-alone", "tmpfs", n, "mixed"),
+           Case("bare-pass", "bare-pass", "tmpfs", n, "mixed")],
+        metric="time+rss", baseline="window-engine-pass", goal=("window-rename", 1.25)))
+    m = sizes["memory"][-1]
+    out.append(Row(
+        id="8", title=f"Rename of {m:,} mixed-case files through the window (Xvfb, xcb), tmpfs",
+        cases=[Case("window-rename", "window-rename", "tmpfs", m, "mixed", m, display="xvfb")]
+        + [Case(s, s, "tmpfs", m, "mixed", m, display="xvfb") for s in before[:1]]
+        + [Case("bare-pass", "bare-pass", "tmpfs", m, "mixed", m),
+           Case("cli", "cli", "tmpfs", m, "mixed")],
+        metric="time+rss", baseline="bare-pass", goal=("window-rename", 1.3),
+        rss_limit=("window-rename", 100)))
+    cases = []
+    for subject in ["window-rename"] + before[:1] + ["cli"]:
+        display = "" if subject == "cli" else "xvfb"
+        cases.append(Case(f"{subject} @ {n:,}", subject, "tmpfs", n, "mixed", display=display))
+        cases.append(Case(f"{subject} @ {m:,}", subject, "tmpfs", m, "mixed", display=display,
+                          reuse="8"))
+    out.append(Row(id="9", title="Peak RSS after a Rename: the window (Xvfb) and velmora-cli, "
+                                 "mixed-case files, tmpfs", cases=cases, metric="rss"))
     for suffix, place in (("a", "offscreen"), ("b", "xvfb")):
         out.append(Row(
             id="4" + suffix,
@@ -330,11 +375,23 @@ def rows(sizes, candidates=0):
 # ---------------------------------------------------------------- running
 
 
-def run_row(row, bench, places, subject_table, runs):
+def run_row(row, bench, places, subject_table, runs, earlier=None):
     runnable = []
     notes = {}
+    reused = {}
     for case in row.cases:
+        if case.reuse:
+            # The same subject, size and place, already run by another row.
+            source = case.label.split(" @ ")[0]
+            got = (earlier or {}).get(case.reuse, {}).get(source)
+            if got:
+                reused[case.label] = got
+            else:
+                notes[case.label] = f"not run: figure {case.reuse} was not run"
+            continue
         ok, why = places[case.place].available()
+        if ok and case.display:
+            ok, why = places[case.display].available()
         if ok:
             ok, why = subject_table[case.subject].available()
         if ok:
@@ -351,7 +408,8 @@ def run_row(row, bench, places, subject_table, runs):
                     run_quiet([bench, "make", folder, str(case.count), case.fixture])
                     run_quiet(["sync", "-f", folder])
                 try:
-                    env = place.env() if hasattr(place, "env") else None
+                    shown = places[case.display] if case.display else place
+                    env = shown.env() if hasattr(shown, "env") else None
                     ns, rss, result = subject.measure(bench, folder, env)
                 except (RuntimeError, subprocess.CalledProcessError,
                         subprocess.TimeoutExpired) as error:
@@ -372,6 +430,7 @@ def run_row(row, bench, places, subject_table, runs):
             samples[case.label].append((ns, rss))
             log(f"  [{row.id}] round {round_no + 1}/{runs} {case.label}: "
                 f"{ns / 1e6:.1f} ms, {rss} KiB")
+    samples.update(reused)
     return samples, notes
 
 
@@ -422,6 +481,9 @@ def ratio_lines(row, samples, notes, table, which, fmt, goal, title, suffix=""):
             if goal and goal[0] == case.label:
                 met = "met" if ratio <= goal[1] else "MISSED"
                 cell_ratio += f" (goal ≤ {goal[1]:.2f}x: {met})"
+        if which == 1 and row.rss_limit and row.rss_limit[0] == case.label:
+            met = "met" if median / 1024 <= row.rss_limit[1] else "MISSED"
+            cell_ratio += f" (goal ≤ {row.rss_limit[1]} MiB: {met})"
         note = f" ({notes[case.label]})" if case.label in notes else ""
         lines.append(f"| {row.id} | {cell_title} | {name}{note} | {fmt(median)} | "
                      f"{fmt(min(values))}–{fmt(max(values))} | {cell_ratio} | {cell_rounds} |")
@@ -499,6 +561,10 @@ def main():
                         help="path of velmora_first_frame, the program's start-up (figure 4)")
     parser.add_argument("--bare-window", default="",
                         help="path of velmora_bare_window, the floor of figure 4")
+    parser.add_argument("--cli", default="", help="path of velmora-cli (figures 8 and 9)")
+    parser.add_argument("--window-before", default="",
+                        help="a velmora_window_bench built from older window code: joins "
+                             "figures 7 to 9 in the same rounds")
     parser.add_argument("--candidate", action="append", default=[],
                         help="a velmora_bench built against a changed engine: adds its pass "
                              "to figures 1a and 5, in the same rounds (repeatable)")
@@ -514,7 +580,9 @@ def main():
               "xvfb": DisplayPlace(args.work, "xcb")}
     subject_table = subjects(args.candidate, {"window_bench": args.window_bench,
                                               "first_frame": args.first_frame,
-                                              "bare_window": args.bare_window})
+                                              "bare_window": args.bare_window,
+                                              "cli": args.cli,
+                                              "window_before": args.window_before})
     wanted = {w for w in args.only.split(",") if w}
 
     header = machine_lines() + [
@@ -524,14 +592,16 @@ def main():
         "|---|---|---|---|---|---|---|",
     ]
     lines = []
+    earlier = {}
     started = time.monotonic()
     try:
-        for row in rows(sizes, len(args.candidate)):
+        for row in rows(sizes, len(args.candidate), bool(args.window_before)):
             if wanted and row.id not in wanted and row.id.rstrip("ab") not in wanted:
                 continue
             log(f"[{row.id}] {row.title}")
             samples, notes = ({}, {}) if row.pending else run_row(
-                row, args.bench, places, subject_table, args.runs)
+                row, args.bench, places, subject_table, args.runs, earlier)
+            earlier[row.id] = samples
             lines += table_for(row, samples, notes, subject_table)
     finally:
         places["xvfb"].stop()

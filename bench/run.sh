@@ -10,14 +10,15 @@ scripts/setup.sh bench
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCHMARKS=ON \
     -DVELMORA_GUI=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench --target velmora_bench velmora_window_bench velmora_first_frame \
-    velmora_bare_window velmora >/dev/null
+    velmora_bare_window velmora velmora-cli >/dev/null
 
 work=$(mktemp -d /tmp/velmora-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 bin=build-bench/bench
 driver=(/usr/bin/python3 bench/driver.py --bench $bin/velmora_bench --work "$work"
         --window-bench $bin/velmora_window_bench --first-frame $bin/velmora_first_frame
-        --bare-window $bin/velmora_bare_window --out build-bench/bench-results.md "$@")
+        --bare-window $bin/velmora_bare_window --cli build-bench/tools/velmora-cli/velmora-cli
+        --out build-bench/bench-results.md "$@")
 if [ "$(id -u)" = 0 ]; then
     # A private mount namespace: the fixtures' mounts vanish with the run.
     unshare --mount --propagation private "${driver[@]}"

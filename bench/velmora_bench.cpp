@@ -4,6 +4,8 @@
 //   velmora_bench make DIR COUNT mixed|lower   fill DIR with COUNT empty files
 //   velmora_bench check DIR                    count plain files, upper-case ones
 //   velmora_bench run SUBJECT DIR              time one subject on DIR
+//   velmora_bench peak PROGRAM ARG...          run a program, its output to
+//                                              /dev/null; time and peak RSS
 //
 // Subjects: engine-pass, bare-pass, engine-count, bare-count (all lower-case).
 #include "folder_count.h"
@@ -20,8 +22,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <string_view>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,11 +39,11 @@ int fail(const char* what) {
 // Web-asset-like names; the running index keeps them unique after folding.
 std::string fixtureName(std::uint64_t index) {
     static constexpr std::array<const char*, 12> kStems = {
-        "Img_",     "Index-",   "Style.Min.", "Photo_",  "Logo-",  "Banner",
-        "App.Bundle.", "Font-Regular-", "Thumb_", "Icon@2x-", "Hero-Image_", "Main."};
-    static constexpr std::array<const char*, 12> kExtensions = {
-        ".JPG", ".HTML", ".CSS", ".Js", ".PNG", ".SVG",
-        ".WOFF2", ".Json", ".GIF", ".WebP", ".MAP", ".Ico"};
+        "Img_",        "Index-",        "Style.Min.", "Photo_",   "Logo-",       "Banner",
+        "App.Bundle.", "Font-Regular-", "Thumb_",     "Icon@2x-", "Hero-Image_", "Main."};
+    static constexpr std::array<const char*, 12> kExtensions = {".JPG", ".HTML", ".CSS",   ".Js",
+                                                                ".PNG", ".SVG",  ".WOFF2", ".Json",
+                                                                ".GIF", ".WebP", ".MAP",   ".Ico"};
     char digits[24];
     std::snprintf(digits, sizeof digits, "%04llu", static_cast<unsigned long long>(index));
     std::string name = kStems[index % kStems.size()];
@@ -184,10 +188,40 @@ int runSubject(std::string_view subject, const char* dir) {
     return 0;
 }
 
+// Another program's peak RSS, from wait4. Forked from this small process, not
+// started by the driver: a child's ru_maxrss starts from the peak of the
+// memory image it exec'd from, and the driver's Python would hide a small one.
+int runProgram(char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0)
+        return fail("fork");
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (devNull < 0 || dup2(devNull, STDOUT_FILENO) < 0)
+            _exit(126);
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return fail("wait4");
+    const auto stop = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s did not exit cleanly (status %d)\n", argv[0], status);
+        return 2;
+    }
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(stop - start).count();
+    std::printf("ns=%lld rss_kib=%ld result=0\n", static_cast<long long>(ns), usage.ru_maxrss);
+    return 0;
+}
+
 int usage() {
     std::fputs("usage: velmora_bench make DIR COUNT mixed|lower\n"
                "       velmora_bench check DIR\n"
-               "       velmora_bench run engine-pass|bare-pass|engine-count|bare-count DIR\n",
+               "       velmora_bench run engine-pass|bare-pass|engine-count|bare-count DIR\n"
+               "       velmora_bench peak PROGRAM ARG...\n",
                stderr);
     return 2;
 }
@@ -205,5 +239,7 @@ int main(int argc, char** argv) {
         return checkFixture(argv[2]);
     if (command == "run" && argc == 4)
         return runSubject(argv[2], argv[3]);
+    if (command == "peak")
+        return runProgram(argv + 2);
     return usage();
 }

@@ -1,32 +1,41 @@
-// Rename in the window, offscreen, against the engine pass alone in the same
-// kind of process (Qt loaded, the window shown). Prints one key=value line
-// like velmora_bench's run.
+// Rename in the window against the engine pass alone in the same kind of
+// process (Qt loaded, the window shown), on the platform QT_QPA_PLATFORM names
+// (offscreen unless set). Prints one key=value line like velmora_bench's run.
 //
 //   velmora_window_bench run window-rename|engine-pass DIR
 //
 // window-rename: the folder box gets DIR, the pointer moves onto RenameIn so
 // that RenameAc lights, then RenameAc is clicked through the window handle
 // (hit-tested like a real pointer). Timed from just before the click to the
-// end of the event batch in which the list was first painted. The list is
-// checked after the clock stops.
+// end of the event batch in which the list was first painted; on X, after one
+// more round trip to the server, so the list's pixels have reached it. The
+// list is checked after the clock stops. handled_ns is the time to the end of
+// the click handler (busy pointer, pass, rows, selection); the rest is the
+// list's layout, its painting and the flush to the display.
+#include "peak_rss.h"
+#include "renaming_pass.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/application.h"
-#include "peak_rss.h"
-#include "renaming_pass.h"
+#include "ui/qt/image.h"
 #include "ui_Unit1.h"
 
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#ifdef VELMORA_BENCH_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -62,12 +71,29 @@ int fail(const char* what) {
     return 1;
 }
 
-int print(Clock::duration took, std::uint64_t result) {
-    std::printf(
-        "ns=%lld rss_kib=%ld result=%llu\n",
-        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()),
-        velmora::bench::peakRssKib(), static_cast<unsigned long long>(result));
+long long nanoseconds(Clock::duration took) {
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
+}
+
+int print(Clock::duration took, std::uint64_t result, Clock::duration handled = {}) {
+    std::printf("ns=%lld rss_kib=%ld result=%llu handled_ns=%lld\n", nanoseconds(took),
+                velmora::bench::peakRssKib(), static_cast<unsigned long long>(result),
+                nanoseconds(handled));
     return 0;
+}
+
+// Waits until the X server has handled every request sent so far.
+void roundTripToDisplay() {
+#ifdef VELMORA_BENCH_XCB
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr)
+        return;
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+#endif
 }
 
 int renameInWindow(TMainForm& form, const QString& folder) {
@@ -82,12 +108,17 @@ int renameInWindow(TMainForm& form, const QString& folder) {
     if (form.childAt(button) != c.RenameAc)
         return fail("the pointer is not over RenameAc");
     PaintWatch listPainted(*c.ListView->viewport());
+    // Connected after the window's own handler, so it runs when that ends.
+    Clock::time_point handled{};
+    QObject::connect(c.RenameAc, &ui::Image::clicked, c.RenameAc,
+                     [&handled] { handled = Clock::now(); });
     const QDeadlineTimer deadline(120'000);
 
     const auto start = Clock::now();
     QTest::mouseClick(window, Qt::LeftButton, {}, button);
     while (!listPainted.painted && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    roundTripToDisplay();
     const auto stop = Clock::now();
 
     const int n = c.ListView->count();
@@ -99,7 +130,7 @@ int renameInWindow(TMainForm& form, const QString& folder) {
         return fail("the list is not numbered with its last row selected");
     if (c.RenameAc->isVisible())
         return fail("RenameAc still lit after the pass");
-    return print(stop - start, static_cast<std::uint64_t>(n));
+    return print(stop - start, static_cast<std::uint64_t>(n), handled - start);
 }
 
 int engineAlone(const QString& folder) {

@@ -3,6 +3,8 @@
 #include "folder_count.h"
 #include "renaming_pass.h"
 
+#include <utility>
+
 namespace velmora::forms {
 
 namespace {
@@ -11,13 +13,13 @@ namespace {
 class ListSink final : public engine::RowSink {
 public:
     explicit ListSink(MainView& view) : view_(view) {}
-    void appendRow(std::string_view name) override { names_.emplace_back(name); }
+    void appendRow(std::string_view name) override { rows_.append(name); }
     void showList() override { view_.setShown(MainControl::ListView, true); }
-    const std::vector<std::string>& names() const { return names_; }
+    ListRows& rows() { return rows_; }
 
 private:
     MainView& view_;
-    std::vector<std::string> names_;
+    ListRows rows_;
 };
 
 class BusyPointer {
@@ -111,7 +113,7 @@ void TMainForm::RenameAcClick() {
         const BusyPointer busy(view_);
         ListSink sink(view_);
         engine::runRenamingPass(folder, LowerMode, FoundCount, sink);
-        view_.appendRows(sink.names());
+        view_.appendRows(std::move(sink.rows()));
     }
     view_.setShown(MainControl::RenameAc, false);
 }

@@ -3,10 +3,11 @@
 // toolkit's window implements MainView and calls the handlers.
 #pragma once
 
+#include "forms/list_rows.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace velmora::forms {
 
@@ -25,8 +26,9 @@ public:
 
     virtual void clearRows() = 0;
     // Appends rows numbered on from the current count; the last one appended
-    // becomes the selected row.
-    virtual void appendRows(const std::vector<std::string>& names) = 0;
+    // becomes the selected row. The view may keep the rows' memory, which
+    // saves a copy of a whole folder's names when its list is empty.
+    virtual void appendRows(ListRows&& rows) = 0;
 
     // Shows the modal folder dialog with this caption, owned by the main
     // window, with the program's windows taking no input while it is open.

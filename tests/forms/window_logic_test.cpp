@@ -40,8 +40,9 @@ public:
     std::string folderText() const override { return folder_; }
     void setFolderText(const std::string& text) override { folder_ = text; }
     void clearRows() override { rows_.clear(); }
-    void appendRows(const std::vector<std::string>& names) override {
-        rows_.insert(rows_.end(), names.begin(), names.end());
+    void appendRows(velmora::forms::ListRows&& rows) override {
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            rows_.emplace_back(rows.name(row));
     }
     // Records what the window looked like when the dialog opened.
     std::string pickFolder(const std::string& caption) override {

@@ -3,6 +3,7 @@
 #include "ui_Unit1.h"
 #include "window_driver.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -144,13 +145,14 @@ void MainWindowTest::startState() {
 void MainWindowTest::listIsAReadOnlyReport() {
     TMainForm form;
     const auto& list = *form.controls().ListView;
-    QVERIFY(list.isHeaderHidden());
+    QVERIFY(list.horizontalHeader()->isHidden());
+    QVERIFY(list.verticalHeader()->isHidden());
     QCOMPARE(list.columnWidth(0), 30);
     QCOMPARE(list.columnWidth(1), 139);
     QCOMPARE(list.editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(list.selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(list.selectionBehavior(), QAbstractItemView::SelectRows);
-    QVERIFY(list.uniformRowHeights());
+    QVERIFY(!list.tabKeyNavigation());
     const QPalette colours = list.palette();
     QCOMPARE(colours.color(QPalette::Inactive, QPalette::Highlight),
              colours.color(QPalette::Inactive, QPalette::Base));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <utility>
 
 using velmora::forms::MainControl;
 
@@ -101,15 +102,8 @@ void TMainForm::clearRows() {
     ui_->ListView->rows().clear();
 }
 
-void TMainForm::appendRows(const std::vector<std::string>& names) {
-    if (names.empty())
-        return;
-    QStringList decoded;
-    decoded.reserve(static_cast<qsizetype>(names.size()));
-    for (const std::string& name : names)
-        decoded.append(QFile::decodeName(bytesOf(name)));
-    ui_->ListView->rows().appendNames(decoded);
-    ui_->ListView->selectRow(ui_->ListView->count() - 1);
+void TMainForm::appendRows(velmora::forms::ListRows&& rows) {
+    ui_->ListView->appendRows(std::move(rows));
 }
 
 std::string TMainForm::pickFolder(const std::string& caption) {

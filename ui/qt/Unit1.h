@@ -48,7 +48,7 @@ private:
     std::string folderText() const override;
     void setFolderText(const std::string& text) override;
     void clearRows() override;
-    void appendRows(const std::vector<std::string>& names) override;
+    void appendRows(velmora::forms::ListRows&& rows) override;
     std::string pickFolder(const std::string& caption) override;
     void setBusy(bool busy) override;
     void closeWindow() override;

@@ -1,38 +1,67 @@
 #include "ui/qt/report_list.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <utility>
 
 namespace ui {
 
+namespace {
+
+// The focus frame goes around the whole current row (see paintEvent), not
+// around one of its cells.
+class RowFocusDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell(option);
+        cell.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+};
+
+} // namespace
+
 void ReportModel::clear() {
-    if (names_.isEmpty())
+    if (rows_.empty())
         return;
     beginResetModel();
-    names_.clear();
+    rows_.clear();
     endResetModel();
 }
 
-void ReportModel::appendNames(const QStringList& names) {
-    if (names.isEmpty())
+void ReportModel::appendRows(velmora::forms::ListRows&& rows) {
+    if (rows.empty())
         return;
-    const int first = static_cast<int>(names_.size());
-    beginInsertRows({}, first, first + static_cast<int>(names.size()) - 1);
-    names_.append(names);
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    if (rows_.empty())
+        rows_ = std::move(rows);
+    else
+        rows_.append(rows);
     endInsertRows();
 }
 
 int ReportModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(names_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int ReportModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int ReportModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant ReportModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return index.column() == 0 ? QVariant(QString::number(index.row() + 1))
-                               : QVariant(names_.at(index.row()));
+    if (index.column() == 0)
+        return QString::number(index.row() + 1);
+    const std::string_view name = rows_.name(static_cast<std::size_t>(index.row()));
+    return QFile::decodeName(
+        QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -41,25 +70,58 @@ QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int r
     return section == 0 ? QStringLiteral("#") : QStringLiteral("Filename");
 }
 
-ReportList::ReportList(QWidget* parent) : QTreeView(parent) {
+ReportList::ReportList(QWidget* parent) : QTableView(parent) {
+    // Hidden before the model comes: a shown header measures its texts.
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
     setModel(&model_);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setHeaderHidden(true);
+    setItemDelegate(new RowFocusDelegate(this));
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Tab leaves the list, as from any other control.
+    setTabKeyNavigation(false);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectRows);
-    setAllColumnsShowFocus(true);
     // Selecting a row must not scroll the list away from its first rows.
     setAutoScroll(false);
-    header()->setStretchLastSection(false);
-    header()->resizeSection(0, 30);
-    header()->resizeSection(1, 139);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setColumnWidth(0, 30);
+    setColumnWidth(1, 139);
+    // All rows share one height (fitRowHeight): no row is measured on its own.
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setMouseTracking(true);
     connect(this, &QAbstractItemView::entered, this,
             [this](const QModelIndex& index) { selectRow(index.row()); });
     hideSelectionWithoutFocus();
+}
+
+void ReportList::appendRows(velmora::forms::ListRows&& rows) {
+    if (rows.empty())
+        return;
+    // Before the rows exist: a new height given to existing rows is a
+    // resize of each of them.
+    if (count() == 0)
+        fitRowHeight();
+    model_.appendRows(std::move(rows));
+    selectRow(count() - 1);
+}
+
+// Every row is one line of text with the item's margins: the height a cell
+// showing the first row's number asks for.
+void ReportList::fitRowHeight() {
+    ensurePolished();
+    QStyleOptionViewItem cell;
+    initViewItemOption(&cell);
+    cell.features |= QStyleOptionViewItem::HasDisplay;
+    cell.text = QStringLiteral("1");
+    const int height =
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), this).height();
+    if (height > 0 && height != verticalHeader()->defaultSectionSize())
+        verticalHeader()->setDefaultSectionSize(height);
 }
 
 QString ReportList::caption(int row) const {
@@ -76,15 +138,33 @@ int ReportList::selectedRow() const {
 }
 
 void ReportList::selectRow(int row) {
-    selectionModel()->setCurrentIndex(model_.index(row, 0),
-                                      QItemSelectionModel::ClearAndSelect |
-                                          QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(model_.index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
 }
 
 void ReportList::changeEvent(QEvent* event) {
-    QTreeView::changeEvent(event);
+    QTableView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         hideSelectionWithoutFocus();
+    else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitRowHeight();
+}
+
+void ReportList::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.state |= QStyle::State_KeyboardFocusChange;
+    frame.backgroundColor = palette().color(
+        isEnabled() ? QPalette::Normal : QPalette::Disabled,
+        selectionModel()->isSelected(current) ? QPalette::Highlight : QPalette::Window);
+    frame.rect = QRect(-horizontalOffset(), rowViewportPosition(current.row()),
+                       horizontalHeader()->length(), rowHeight(current.row()));
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 void ReportList::hideSelectionWithoutFocus() {

@@ -1,11 +1,14 @@
 // A read-only list in report view: rows of a number and a name, one row
-// selected at most, selected by hovering. Built on a flat model so that
-// appending many rows at once costs one layout.
+// selected at most, selected by hovering. Its model reads the names from the
+// lean rows and makes a row's text only when the row is shown, and the view
+// keeps nothing per row but its height in the hidden row header, so a
+// million rows cost little more than their names.
 #pragma once
 
+#include "forms/list_rows.h"
+
 #include <QAbstractTableModel>
-#include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 
 namespace ui {
 
@@ -15,8 +18,9 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void clear();
-    // Appends rows numbered on from the current count, in one insertion.
-    void appendNames(const QStringList& names);
+    // Appends rows numbered on from the current count, in one insertion;
+    // takes the rows' memory when the list is empty.
+    void appendRows(velmora::forms::ListRows&& rows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -24,15 +28,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QStringList names_;
+    velmora::forms::ListRows rows_;
 };
 
-class ReportList : public QTreeView {
+class ReportList : public QTableView {
     Q_OBJECT
 public:
     explicit ReportList(QWidget* parent = nullptr);
 
     ReportModel& rows() { return model_; }
+    // Appends rows and selects the last one.
+    void appendRows(velmora::forms::ListRows&& rows);
     int count() const { return model_.rowCount(); }
     QString caption(int row) const;
     QString name(int row) const;
@@ -41,9 +47,11 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void hideSelectionWithoutFocus();
+    void fitRowHeight();
 
     ReportModel model_;
 };

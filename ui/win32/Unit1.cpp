@@ -160,13 +160,14 @@ void TMainForm::clearRows() {
     SendMessageA(ListView, LVM_DELETEALLITEMS, 0, 0);
 }
 
-void TMainForm::appendRows(const std::vector<std::string>& names) {
-    if (names.empty())
+void TMainForm::appendRows(velmora::forms::ListRows&& rows) {
+    if (rows.empty())
         return;
     auto count = static_cast<int>(SendMessageA(ListView, LVM_GETITEMCOUNT, 0, 0));
     SendMessageA(ListView, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(ListView, LVM_SETITEMCOUNT, count + names.size(), 0);
-    for (const std::string& name : names) {
+    SendMessageA(ListView, LVM_SETITEMCOUNT, count + rows.size(), 0);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        std::string name(rows.name(row));
         std::string number = std::to_string(count + 1);
         LVITEMA item{};
         item.mask = LVIF_TEXT;

@@ -1,0 +1,95 @@
+#include "forms/list_rows.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace velmora::forms {
+
+namespace {
+
+// Grows a block with realloc, which for large blocks remaps the pages instead
+// of copying them: filling a million rows never holds two copies at once,
+// and capacity not yet written costs no memory.
+template <class T> void reserveFor(T*& block, std::size_t& capacity, std::size_t needed) {
+    if (needed <= capacity)
+        return;
+    std::size_t grown = capacity == 0 ? 4096 / sizeof(T) : capacity * 2;
+    while (grown < needed)
+        grown *= 2;
+    void* moved = std::realloc(block, grown * sizeof(T));
+    if (moved == nullptr)
+        throw std::bad_alloc();
+    block = static_cast<T*>(moved);
+    capacity = grown;
+}
+
+} // namespace
+
+ListRows::~ListRows() {
+    clear();
+}
+
+ListRows::ListRows(ListRows&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)), byteCount_(std::exchange(other.byteCount_, 0)),
+      byteCapacity_(std::exchange(other.byteCapacity_, 0)),
+      ends_(std::exchange(other.ends_, nullptr)), count_(std::exchange(other.count_, 0)),
+      endCapacity_(std::exchange(other.endCapacity_, 0)) {}
+
+ListRows& ListRows::operator=(ListRows&& other) noexcept {
+    if (this != &other) {
+        clear();
+        bytes_ = std::exchange(other.bytes_, nullptr);
+        byteCount_ = std::exchange(other.byteCount_, 0);
+        byteCapacity_ = std::exchange(other.byteCapacity_, 0);
+        ends_ = std::exchange(other.ends_, nullptr);
+        count_ = std::exchange(other.count_, 0);
+        endCapacity_ = std::exchange(other.endCapacity_, 0);
+    }
+    return *this;
+}
+
+std::string_view ListRows::name(std::size_t row) const {
+    const std::uint32_t begin = row == 0 ? 0 : ends_[row - 1];
+    return {bytes_ + begin, ends_[row] - begin};
+}
+
+void ListRows::append(std::string_view name) {
+    if (name.size() > std::numeric_limits<std::uint32_t>::max() - byteCount_)
+        throw std::length_error("the list's names exceed 4 GiB");
+    reserveFor(bytes_, byteCapacity_, byteCount_ + name.size());
+    reserveFor(ends_, endCapacity_, count_ + 1);
+    if (!name.empty())
+        std::memcpy(bytes_ + byteCount_, name.data(), name.size());
+    byteCount_ += name.size();
+    ends_[count_++] = static_cast<std::uint32_t>(byteCount_);
+}
+
+void ListRows::append(const ListRows& rows) {
+    // Read before growing: rows may be this list.
+    const std::size_t addedBytes = rows.byteCount_;
+    const std::size_t addedRows = rows.count_;
+    if (addedBytes > std::numeric_limits<std::uint32_t>::max() - byteCount_)
+        throw std::length_error("the list's names exceed 4 GiB");
+    reserveFor(bytes_, byteCapacity_, byteCount_ + addedBytes);
+    reserveFor(ends_, endCapacity_, count_ + addedRows);
+    if (addedBytes != 0)
+        std::memcpy(bytes_ + byteCount_, rows.bytes_, addedBytes);
+    for (std::size_t row = 0; row < addedRows; ++row)
+        ends_[count_ + row] = static_cast<std::uint32_t>(byteCount_ + rows.ends_[row]);
+    byteCount_ += addedBytes;
+    count_ += addedRows;
+}
+
+void ListRows::clear() {
+    std::free(bytes_);
+    std::free(ends_);
+    bytes_ = nullptr;
+    ends_ = nullptr;
+    byteCount_ = byteCapacity_ = count_ = endCapacity_ = 0;
+}
+
+} // namespace velmora::forms

@@ -1,0 +1,77 @@
+// The list's model over the lean rows: the texts it shows, its numbering
+// through appends and clears, and the selected last row.
+#include "test_main.h"
+#include "ui/qt/report_list.h"
+
+#include <QFile>
+#include <string>
+#include <vector>
+
+using velmora::forms::ListRows;
+
+namespace {
+
+ListRows rowsOf(const std::vector<std::string>& names) {
+    ListRows rows;
+    for (const std::string& name : names)
+        rows.append(name);
+    return rows;
+}
+
+} // namespace
+
+class ReportListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsNamesDecodedAsFileNames_data();
+    void showsNamesDecodedAsFileNames();
+    void numbersRowsOnAndSelectsTheLast();
+};
+
+void ReportListTest::showsNamesDecodedAsFileNames_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << QByteArray("index.html");
+    QTest::newRow("utf8/two-byte") << QByteArray("caf\xc3\xa9.txt");
+    QTest::newRow("utf8/four-byte") << QByteArray("\xf0\x9f\x93\x84.md");
+    QTest::newRow("not-utf8/latin1-byte") << QByteArray("caf\xe9.txt");
+    QTest::newRow("not-utf8/lone-continuation") << QByteArray("a\x80z");
+    QTest::newRow("not-utf8/cut-sequence") << QByteArray("end\xe2\x82");
+    QTest::newRow("longest") << QByteArray(255, 'x');
+}
+
+// The same text a file name of these bytes gets anywhere else in Qt.
+void ReportListTest::showsNamesDecodedAsFileNames() {
+    QFETCH(QByteArray, bytes);
+    ui::ReportList list;
+    list.appendRows(rowsOf({"first", bytes.toStdString()}));
+    QCOMPARE(list.name(1), QFile::decodeName(bytes));
+    QCOMPARE(list.caption(1), QStringLiteral("2"));
+}
+
+void ReportListTest::numbersRowsOnAndSelectsTheLast() {
+    ui::ReportList list;
+    QCOMPARE(list.selectedRow(), -1);
+    list.appendRows(rowsOf({"a", "b"}));
+    list.appendRows(ListRows());
+    list.appendRows(rowsOf({"c"}));
+    QCOMPARE(list.count(), 3);
+    QCOMPARE(list.caption(0), QStringLiteral("1"));
+    QCOMPARE(list.caption(2), QStringLiteral("3"));
+    QCOMPARE(list.name(2), QStringLiteral("c"));
+    QCOMPARE(list.selectedRow(), 2);
+    // One height for all rows, the one the first row's cells ask for.
+    QCOMPARE(list.rowHeight(0), static_cast<const QAbstractItemView&>(list).sizeHintForRow(0));
+    QCOMPARE(list.rowHeight(2), list.rowHeight(0));
+
+    list.rows().clear();
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(list.selectedRow(), -1);
+    list.appendRows(rowsOf({"d"}));
+    QCOMPARE(list.caption(0), QStringLiteral("1"));
+    QCOMPARE(list.name(0), QStringLiteral("d"));
+    QCOMPARE(list.selectedRow(), 0);
+}
+
+VELMORA_UI_TEST_MAIN(ReportListTest)
+#include "report_list_test.moc"
