@@ -13,7 +13,9 @@ else
               fonts-dejavu-extra)
 fi
 if [ "$purpose" = test ]; then
+    # The engine tests mount one of each file system they cover.
     packages+=(libgtest-dev exfatprogs exfat-fuse fuse3 util-linux mount xvfb xauth xdotool
+               e2fsprogs xfsprogs btrfs-progs dosfstools fusefat ntfs-3g samba smbnetfs iproute2
                imagemagick appstream desktop-file-utils dpkg-dev file)
 fi
 if [ "$purpose" = bench ]; then
