@@ -142,8 +142,9 @@ TEST(TemporaryNames, LeftoverIsFinishedAndLookalikeLeftAlone) {
                                                   "other.txt"}));
     EXPECT_EQ(dir.read("left.txt"), "left");
     EXPECT_EQ(dir.read("other.txt"), "other");
-    // Finished, not renamed by this pass: no row of its own.
-    EXPECT_EQ(sink.rows, std::vector<std::string>{"other.txt"});
+    // The finished file is then in case, and listed like any other.
+    EXPECT_EQ(std::set<std::string>(sink.rows.begin(), sink.rows.end()),
+              (std::set<std::string>{"left.txt", "other.txt"}));
 }
 
 class FolderCountTest : public testing::TestWithParam<int> {};
