@@ -102,12 +102,14 @@ bool CaseRenamer::stepBack(const std::string& temporary, const std::string& from
     return false;
 }
 
-bool isLeftover(const platform::RawEntry& entry) {
-    return (entry.attributes & (platform::kDirectory | platform::kSystem)) == 0 &&
-           parseTemporaryName(entry.name).has_value();
-}
-
-void recoverLeftovers(platform::Folder& folder, const std::vector<std::string>& leftovers) {
+void recoverLeftovers(platform::Folder& folder) {
+    std::vector<std::string> leftovers;
+    // An unreadable folder has nothing to recover that could be reached.
+    folder.list([&](const platform::RawEntry& entry) {
+        if ((entry.attributes & (platform::kDirectory | platform::kSystem)) == 0 &&
+            parseTemporaryName(entry.name))
+            leftovers.emplace_back(entry.name);
+    });
     for (const std::string& temporary : leftovers) {
         const auto leftover = parseTemporaryName(temporary);
         const std::string newName = caseFor(leftover->oldName, leftover->lowerMode);

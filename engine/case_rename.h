@@ -43,12 +43,9 @@ private:
     std::unordered_map<std::string, int> folded_;
 };
 
-// Whether a listed entry is a file under a temporary name.
-bool isLeftover(const platform::RawEntry& entry);
-
-// Finishes or undoes the renames that a killed pass left halfway: every file
-// under one of these temporary names gets the new name it carries, or else
-// its old one. One left where both names are taken stays as it is.
-void recoverLeftovers(platform::Folder& folder, const std::vector<std::string>& leftovers);
+// Finishes or undoes the renames that a killed pass left halfway in this
+// folder: every file under a temporary name gets the new name it carries, or
+// else its old one. One left where both names are taken stays as it is.
+void recoverLeftovers(platform::Folder& folder);
 
 } // namespace velmora::engine

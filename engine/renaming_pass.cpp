@@ -76,20 +76,10 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     // Without the lock the pass still loses nothing, as its temporary names
     // are its own; it may only finish another pass's rename early.
     folder->lockForPass();
+    recoverLeftovers(*folder);
 
-    // One listing finds both the files and what a killed pass left.
     std::vector<std::string> oldNames;
-    std::vector<std::string> leftovers;
-    const bool listed = folder->list([&](const platform::RawEntry& entry) {
-        // Checked first: where a leading dot does not hide a name (Windows),
-        // a temporary name would pass the filter.
-        if (isLeftover(entry))
-            leftovers.emplace_back(entry.name);
-        else if (passesEntryFilter(entry.attributes))
-            oldNames.emplace_back(entry.name);
-    });
-    recoverLeftovers(*folder, leftovers);
-    if (!listed)
+    if (!listPlainFiles(*folder, [&](std::string_view name) { oldNames.emplace_back(name); }))
         return; // the folder cannot be searched
     std::vector<std::string> newNames(oldNames.size());
 
