@@ -427,7 +427,9 @@ def run_row(row, bench, places, subject_table, runs, earlier=None):
             if round_no < 0:
                 log(f"  [{row.id}] warm-up {case.label}: {ns / 1e6:.1f} ms, {rss} KiB")
                 continue
-            samples[case.label].append((ns, rss))
+            # The round goes with the sample: after a failed run the lists
+            # of two cases no longer line up by position.
+            samples[case.label].append((ns, rss, round_no))
             log(f"  [{row.id}] round {round_no + 1}/{runs} {case.label}: "
                 f"{ns / 1e6:.1f} ms, {rss} KiB")
     samples.update(reused)
@@ -476,8 +478,10 @@ def ratio_lines(row, samples, notes, table, which, fmt, goal, title, suffix=""):
             ratio = median / base_median
             cell_ratio = f"{ratio:.2f}x"
             if case.label != row.baseline:
-                paired = [a[which] / b[which] for a, b in zip(got, base)]
-                cell_rounds = f"{min(paired):.2f}–{max(paired):.2f}"
+                base_round = {b[2]: b for b in base}
+                paired = [a[which] / base_round[a[2]][which] for a in got if a[2] in base_round]
+                if paired:
+                    cell_rounds = f"{min(paired):.2f}–{max(paired):.2f}"
             if goal and goal[0] == case.label:
                 met = "met" if ratio <= goal[1] else "MISSED"
                 cell_ratio += f" (goal ≤ {goal[1]:.2f}x: {met})"

@@ -1,55 +1,121 @@
 #include "case_rename.h"
 
+#include "case_map.h"
+#include "temporary_name.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 namespace velmora::engine {
 
 using platform::RenameStatus;
+using platform::SameFile;
 
-bool CaseRenamer::rename(const std::string& from, const std::string& to) {
-    RenameStatus status = folder_.renameNoReplace(from, to);
-    if (status == RenameStatus::TargetExists && !heldByAnotherEntry(to))
-        return renameThroughTemporary(from, to);
-    if (status != RenameStatus::Done)
-        return false;
-    if (names_) {
-        names_->erase(from);
-        names_->insert(to);
-    }
-    return true;
+namespace {
+
+std::uint32_t nextAttempt() {
+    static std::atomic<std::uint32_t> attempts{0};
+    return attempts++;
 }
 
-bool CaseRenamer::heldByAnotherEntry(const std::string& name) {
-    if (!names_) {
-        names_.emplace();
-        platform::RawEntry entry{};
-        if (folder_.startListing()) {
-            while (folder_.nextEntry(entry))
-                names_->emplace(entry.name);
-        }
+} // namespace
+
+CaseRenamer::Outcome CaseRenamer::rename(const std::string& from, const std::string& to) {
+    const RenameStatus status = folder_.renameNoReplace(from, to);
+    if (status == RenameStatus::Done)
+        return Outcome::Renamed;
+    if (status == RenameStatus::Failed)
+        return Outcome::Failed;
+    // The new name resolves to an entry: asked now, is it the file itself?
+    switch (folder_.sameFile(from, to)) {
+    case SameFile::Yes:
+        // A kernel with a refusing rename treats a rename onto the same file
+        // as done without changing the spelling; a FUSE driver does change it.
+        if (folder_.refusesAtomically())
+            return renameThroughTemporary(from, to) ? Outcome::Renamed : Outcome::Failed;
+        break;
+    case SameFile::Unknown:
+        // FUSE drivers that number each spelling apart: no cheap evidence
+        // but moving the file away and looking again. (A plain one-step
+        // rename here could replace a second spelling on a store that keeps
+        // both, and fusefat hangs after a one-step rename of a short name.)
+        // A name listed in two spellings shows a store that keeps both (a
+        // Samba share over a case-sensitive disk): there the file, once away,
+        // could have neither name back, so it keeps its name.
+        if (listedTwice(to))
+            return Outcome::Failed;
+        return renameThroughTemporary(from, to) ? Outcome::Renamed : Outcome::Failed;
+    case SameFile::No:
+    case SameFile::Missing:
+        return Outcome::Failed;
     }
-    return names_->contains(name);
+    // The same file under both spellings, on a FUSE driver: one step, so no
+    // other program can take the name in between.
+    return folder_.respell(from, to) == RenameStatus::Done ? Outcome::Respelled : Outcome::Failed;
+}
+
+bool CaseRenamer::listedTwice(const std::string& name) {
+    if (folded_.empty()) {
+        for (const std::string& listed : listed_)
+            ++folded_[toLower(listed)];
+    }
+    const auto found = folded_.find(toLower(name));
+    return found != folded_.end() && found->second > 1;
 }
 
 bool CaseRenamer::renameThroughTemporary(const std::string& from, const std::string& to) {
-    constexpr int kAttempts = 100;
+    constexpr int kAttempts = 8;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string temporary = "~velmora" + std::to_string(attempt) + ".tmp";
-        if (names_->contains(temporary))
-            continue;
-        const RenameStatus first = folder_.renameNoReplace(from, temporary);
+        const auto temporary =
+            temporaryName(from, lowerMode_, platform::processId(), nextAttempt());
+        if (!temporary)
+            return false; // too long to carry its old name: keeps it
+        const RenameStatus first = folder_.renameNoReplace(from, *temporary);
         if (first == RenameStatus::TargetExists)
             continue;
         if (first != RenameStatus::Done)
             return false;
-        if (folder_.renameNoReplace(temporary, to) == RenameStatus::Done) {
-            names_->erase(from);
-            names_->insert(to);
+        // With the file away, `to` resolves to nothing unless another entry
+        // holds it.
+        if (folder_.renameNoReplace(*temporary, to) == RenameStatus::Done)
             return true;
-        }
-        // Someone took the new name meanwhile: give the file its name back.
-        folder_.renameNoReplace(temporary, from);
-        return false;
+        return stepBack(*temporary, from, to);
     }
     return false;
+}
+
+bool CaseRenamer::stepBack(const std::string& temporary, const std::string& from,
+                           const std::string& to) {
+    // A step back can fail for a moment (a busy share); it is retried, and
+    // a new name that has come free meanwhile is taken instead.
+    constexpr int kTries = 5;
+    for (int tries = 0; tries < kTries; ++tries) {
+        if (tries > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 << tries));
+        if (folder_.renameNoReplace(temporary, from) == RenameStatus::Done)
+            return false;
+        if (folder_.renameNoReplace(temporary, to) == RenameStatus::Done)
+            return true;
+    }
+    return false;
+}
+
+void recoverLeftovers(platform::Folder& folder) {
+    std::vector<std::string> leftovers;
+    // An unreadable folder has nothing to recover that could be reached.
+    folder.list([&](const platform::RawEntry& entry) {
+        if ((entry.attributes & (platform::kDirectory | platform::kSystem)) == 0 &&
+            parseTemporaryName(entry.name))
+            leftovers.emplace_back(entry.name);
+    });
+    for (const std::string& temporary : leftovers) {
+        const auto leftover = parseTemporaryName(temporary);
+        const std::string newName = caseFor(leftover->oldName, leftover->lowerMode);
+        if (folder.renameNoReplace(temporary, newName) != RenameStatus::Done)
+            folder.renameNoReplace(temporary, leftover->oldName);
+    }
 }
 
 } // namespace velmora::engine

@@ -4,30 +4,48 @@
 
 #include "platform/file_system.h"
 
-#include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 namespace velmora::engine {
 
 class CaseRenamer {
 public:
-    explicit CaseRenamer(platform::Folder& folder) : folder_(folder) {}
+    // `listed` is the folder's listing at the start of the pass; it must
+    // outlive the renamer.
+    CaseRenamer(platform::Folder& folder, bool lowerMode, const std::vector<std::string>& listed)
+        : folder_(folder), lowerMode_(lowerMode), listed_(listed) {}
 
-    // Renames `from` to `to` and returns true on success. Never replaces
-    // another entry. When the file system refuses because `to` resolves to
-    // the file itself (a case-insensitive file system), the rename goes
-    // through a temporary name and is undone if its second step fails.
-    bool rename(const std::string& from, const std::string& to);
+    enum class Outcome {
+        Failed,
+        Renamed,
+        // Changed in one step where the new name resolved to the file itself;
+        // some drivers report that done without doing it.
+        Respelled,
+    };
 
-private:
-    bool heldByAnotherEntry(const std::string& name);
+    // Renames `from` to `to` (its case map). Never replaces another entry.
+    Outcome rename(const std::string& from, const std::string& to);
+
+    // The same through a temporary name: two refusing renames, where the
+    // first one also shows whether `to` was the file itself.
     bool renameThroughTemporary(const std::string& from, const std::string& to);
 
+private:
+    bool listedTwice(const std::string& name);
+    bool stepBack(const std::string& temporary, const std::string& from, const std::string& to);
+
     platform::Folder& folder_;
-    // The folder's names, read once on the first refusal and kept up to date
-    // with this renamer's own renames.
-    std::optional<std::unordered_set<std::string>> names_;
+    bool lowerMode_;
+    const std::vector<std::string>& listed_;
+    // Lower-case form -> how many listed names have it, built on first need.
+    std::unordered_map<std::string, int> folded_;
 };
+
+// Finishes or undoes the renames that a killed pass left halfway in this
+// folder: every file under a temporary name gets the new name it carries, or
+// else its old one. One left where both names are taken stays as it is.
+void recoverLeftovers(platform::Folder& folder);
 
 } // namespace velmora::engine

@@ -1,7 +1,7 @@
 #include "folder_count.h"
 
-#include "entry_search.h"
 #include "folder_text.h"
+#include "plain_files.h"
 
 #include <limits>
 
@@ -15,19 +15,17 @@ std::int32_t folderCount(std::string_view folderText, platform::FileSystem& file
     if (!folder)
         return 0;
 
-    EntrySearch search(*folder);
-    std::string_view name;
-    if (!search.open(name))
+    std::int64_t files = 0;
+    // A folder that cannot be read to its end counts like an unreadable one:
+    // a short count would stop the next pass early.
+    if (!listPlainFiles(*folder, [&](std::string_view) { ++files; }))
         return 0;
-    std::int64_t further = 0;
-    while (search.next(name))
-        ++further;
-    search.close();
 
-    if (further == 0)
+    // One file counts 0, like none.
+    if (files < 2)
         return 0;
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(further + 1 < kMax ? further + 1 : kMax);
+    return static_cast<std::int32_t>(files < kMax ? files : kMax);
 }
 
 } // namespace velmora::engine

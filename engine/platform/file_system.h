@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,9 +29,11 @@ enum Attribute : std::uint32_t {
 };
 
 struct RawEntry {
-    std::string_view name;   // valid until the next call on the folder
+    std::string_view name;    // valid during the visit only
     std::uint32_t attributes; // a set of Attribute bits
 };
+
+using EntryVisitor = std::function<void(const RawEntry&)>;
 
 enum class RenameStatus {
     Done,
@@ -40,24 +43,47 @@ enum class RenameStatus {
     Failed,
 };
 
-// One open folder. Every rename goes through the handle taken when the folder
+// Whether two names of a folder resolve to one file, as far as the file
+// system tells at this moment.
+enum class SameFile {
+    Yes,
+    No,
+    // Both resolve, but the file system numbers each spelling apart (FUSE
+    // drivers that keep a node per path), so it cannot tell.
+    Unknown,
+    // One of the two names resolves to nothing.
+    Missing,
+};
+
+// One open folder. Every call goes through the handle taken when the folder
 // was opened, so a folder moved or swapped meanwhile cannot redirect it.
 class Folder {
 public:
     virtual ~Folder() = default;
 
-    // Starts a listing from the beginning. Returns false if the folder
-    // cannot be read. Entries come in the file system's order; the order is
-    // not sorted and not guaranteed to be stable between listings.
-    virtual bool startListing() = 0;
+    // Reads the folder from its beginning, each time afresh, and visits every
+    // entry, "." and ".." included, in the file system's order. Returns false
+    // if the folder could not be read to its end; the entries visited before
+    // the error were real.
+    virtual bool list(const EntryVisitor& visit) = 0;
 
-    // Yields the next entry of the listing, "." and ".." included, or false
-    // at the end.
-    virtual bool nextEntry(RawEntry& entry) = 0;
-
-    // Renames the entry `from` to `to` inside this folder. Never replaces an
-    // existing entry.
+    // Renames `from` to `to`, never replacing another entry. Where the file
+    // system has no refusing rename, it looks first and renames plainly.
     virtual RenameStatus renameNoReplace(const std::string& from, const std::string& to) = 0;
+
+    // Whether renameNoReplace is carried out by one refusing call. False
+    // leaves a short gap between the look and the rename.
+    virtual bool refusesAtomically() = 0;
+
+    virtual SameFile sameFile(const std::string& a, const std::string& b) = 0;
+
+    // Renames `from` to `to`, which the caller has just found to resolve to
+    // `from` itself: a case-only change of spelling in one step.
+    virtual RenameStatus respell(const std::string& from, const std::string& to) = 0;
+
+    // Waits until no other renaming pass over this folder runs, and keeps
+    // them out until the folder is closed. False if no lock can be had.
+    virtual bool lockForPass() = 0;
 };
 
 class FileSystem {
@@ -71,5 +97,8 @@ public:
 
 // The operating system's own file system.
 FileSystem& nativeFileSystem();
+
+// This process's number, to tell its temporary names from other processes'.
+std::uint32_t processId();
 
 } // namespace velmora::platform

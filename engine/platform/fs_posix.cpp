@@ -1,14 +1,13 @@
-// POSIX folders: listing and renames relative to one directory descriptor,
-// renames with renameat2(RENAME_NOREPLACE).
+// POSIX folders: listings and renames relative to one directory descriptor.
 #include "platform/file_system.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace velmora::platform {
 namespace {
@@ -42,8 +41,10 @@ std::uint32_t attributesOf(int dirFd, const char* name, unsigned char type) {
     }
 }
 
-// Lists with getdents64 into a large buffer of its own: no lock and no call
-// per entry, and few system calls for a large folder.
+bool flagNotTaken(int error) {
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
 class PosixFolder final : public Folder {
 public:
     explicit PosixFolder(int fd) : fd_(fd) {}
@@ -51,61 +52,87 @@ public:
     PosixFolder(const PosixFolder&) = delete;
     PosixFolder& operator=(const PosixFolder&) = delete;
 
-    bool startListing() override {
-        filled_ = next_ = 0;
-        ended_ = false;
-        return lseek(fd_, 0, SEEK_SET) == 0;
-    }
-
-    bool nextEntry(RawEntry& entry) override {
-        if (next_ >= filled_ && !refill())
+    bool list(const EntryVisitor& visit) override {
+        // A descriptor of its own each time: some drivers (smbnetfs) list
+        // nothing after a rewind of a descriptor already read.
+        const int fd = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
             return false;
-        const auto* raw = reinterpret_cast<const dirent64*>(buffer_.data() + next_);
-        next_ += raw->d_reclen;
-        entry.name = raw->d_name;
-        entry.attributes = attributesOf(fd_, raw->d_name, raw->d_type);
-        return true;
+        DIR* dir = fdopendir(fd);
+        if (dir == nullptr) {
+            close(fd);
+            return false;
+        }
+        bool complete = true;
+        for (;;) {
+            errno = 0;
+            const dirent* raw = readdir(dir);
+            if (raw == nullptr) {
+                complete = errno == 0;
+                break;
+            }
+            visit(RawEntry{raw->d_name, attributesOf(fd, raw->d_name, raw->d_type)});
+        }
+        closedir(dir);
+        return complete;
     }
 
     RenameStatus renameNoReplace(const std::string& from, const std::string& to) override {
-        if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0)
+        // Without flag support (FUSE) the same call still serves as the
+        // look: the kernel answers EEXIST when `to` resolves and EINVAL when
+        // it does not. Unlike a stat, its lookup of `to` is always asked of
+        // the driver afresh; a stat may meet a name cached from before a
+        // rename.
+        if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0) {
+            refusing_ = Support::Yes;
             return RenameStatus::Done;
-        if (errno == EEXIST)
+        }
+        if (errno == EEXIST) // told before the file system sees the flag
             return RenameStatus::TargetExists;
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+        if (refusing_ == Support::Yes || !flagNotTaken(errno))
             return RenameStatus::Failed;
-        // The file system does not take the flag (FUSE answers EINVAL): look
-        // first, then rename plainly. Only a file created in between the two
-        // calls could still be replaced.
-        struct stat st {};
-        if (fstatat(fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            return RenameStatus::TargetExists;
-        if (errno != ENOENT)
-            return RenameStatus::Failed;
+        refusing_ = Support::No;
+        // The gap: a file another program creates under `to` between the
+        // look above and this plain rename would be replaced.
         return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0 ? RenameStatus::Done
                                                                  : RenameStatus::Failed;
     }
 
-private:
-    bool refill() {
-        if (ended_)
-            return false;
-        if (buffer_.empty())
-            buffer_.resize(kBufferSize);
-        const ssize_t got = getdents64(fd_, buffer_.data(), buffer_.size());
-        // A read error ends the listing like its end does.
-        ended_ = got <= 0;
-        filled_ = ended_ ? 0 : static_cast<std::size_t>(got);
-        next_ = 0;
-        return !ended_;
+    bool refusesAtomically() override { return refusing_ != Support::No; }
+
+    SameFile sameFile(const std::string& a, const std::string& b) override {
+        struct stat first {};
+        struct stat second {};
+        if (fstatat(fd_, a.c_str(), &first, AT_SYMLINK_NOFOLLOW) != 0 ||
+            fstatat(fd_, b.c_str(), &second, AT_SYMLINK_NOFOLLOW) != 0)
+            return SameFile::Missing;
+        if (first.st_dev == second.st_dev && first.st_ino == second.st_ino)
+            return SameFile::Yes;
+        // The kernel's own file systems, which take the flag, number a file
+        // once whatever the spelling; FUSE drivers, which do not, may keep a
+        // node per spelling.
+        return refusing_ == Support::Yes ? SameFile::No : SameFile::Unknown;
     }
 
-    static constexpr std::size_t kBufferSize = 64 * 1024;
+    RenameStatus respell(const std::string& from, const std::string& to) override {
+        return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0 ? RenameStatus::Done
+                                                                 : RenameStatus::Failed;
+    }
+
+    bool lockForPass() override {
+        // The lock goes with the descriptor, so closing the folder (or the
+        // process dying) releases it.
+        int result = 0;
+        do
+            result = flock(fd_, LOCK_EX);
+        while (result != 0 && errno == EINTR);
+        return result == 0;
+    }
+
+private:
+    enum class Support { Unknown, Yes, No };
     int fd_;
-    std::vector<char> buffer_;
-    std::size_t filled_ = 0;
-    std::size_t next_ = 0;
-    bool ended_ = false;
+    Support refusing_ = Support::Unknown;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -123,6 +150,10 @@ public:
 FileSystem& nativeFileSystem() {
     static PosixFileSystem fileSystem;
     return fileSystem;
+}
+
+std::uint32_t processId() {
+    return static_cast<std::uint32_t>(getpid());
 }
 
 } // namespace velmora::platform

@@ -15,6 +15,8 @@
 #endif
 #include <windows.h>
 
+#include <cstdio>
+
 namespace velmora::platform {
 namespace {
 
@@ -36,39 +38,47 @@ bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// Identifies a file by its volume and index, whatever spelling reached it.
+bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    return known;
+}
+
 class Win32Folder final : public Folder {
 public:
-    Win32Folder(std::string prefix, HANDLE pin) : prefix_(std::move(prefix)), pin_(pin) {}
+    Win32Folder(std::string prefix, HANDLE pin, std::string lockName)
+        : prefix_(std::move(prefix)), pin_(pin), lockName_(std::move(lockName)) {}
     ~Win32Folder() override {
-        endListing();
+        if (lock_ != nullptr) {
+            ReleaseMutex(lock_);
+            CloseHandle(lock_);
+        }
         CloseHandle(pin_);
     }
     Win32Folder(const Win32Folder&) = delete;
     Win32Folder& operator=(const Win32Folder&) = delete;
 
-    bool startListing() override {
-        endListing();
+    bool list(const EntryVisitor& visit) override {
         const std::string pattern = engine::searchPattern(prefix_);
-        search_ = FindFirstFileA(pattern.c_str(), &data_);
-        if (search_ == INVALID_HANDLE_VALUE) {
+        WIN32_FIND_DATAA data{};
+        const HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE) {
             // A drive root has no "." or "..", so an empty one matches nothing.
             return GetLastError() == ERROR_FILE_NOT_FOUND;
         }
-        pending_ = true;
-        return true;
-    }
-
-    bool nextEntry(RawEntry& entry) override {
-        if (search_ == INVALID_HANDLE_VALUE)
-            return false;
-        if (!pending_ && !FindNextFileA(search_, &data_)) {
-            endListing();
-            return false;
-        }
-        pending_ = false;
-        entry.name = data_.cFileName;
-        entry.attributes = data_.dwFileAttributes & kKnownAttributes;
-        return true;
+        bool complete = true;
+        do
+            visit(RawEntry{data.cFileName, data.dwFileAttributes & kKnownAttributes});
+        while (FindNextFileA(search, &data));
+        complete = GetLastError() == ERROR_NO_MORE_FILES;
+        FindClose(search);
+        return complete;
     }
 
     RenameStatus renameNoReplace(const std::string& from, const std::string& to) override {
@@ -95,19 +105,43 @@ public:
         return from == found.cFileName ? RenameStatus::TargetExists : RenameStatus::Done;
     }
 
-private:
-    void endListing() {
-        if (search_ != INVALID_HANDLE_VALUE)
-            FindClose(search_);
-        search_ = INVALID_HANDLE_VALUE;
-        pending_ = false;
+    bool refusesAtomically() override { return true; }
+
+    SameFile sameFile(const std::string& a, const std::string& b) override {
+        BY_HANDLE_FILE_INFORMATION first{};
+        BY_HANDLE_FILE_INFORMATION second{};
+        if (!fileIdentity(prefix_ + a, first) || !fileIdentity(prefix_ + b, second))
+            return SameFile::Missing;
+        return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+                       first.nFileIndexHigh == second.nFileIndexHigh &&
+                       first.nFileIndexLow == second.nFileIndexLow
+                   ? SameFile::Yes
+                   : SameFile::No;
     }
 
+    RenameStatus respell(const std::string& from, const std::string& to) override {
+        return renameNoReplace(from, to);
+    }
+
+    bool lockForPass() override {
+        // A named mutex per folder, known by its volume and index: released
+        // when the folder is closed, or by the system if the process dies.
+        lock_ = CreateMutexA(nullptr, FALSE, lockName_.c_str());
+        if (lock_ == nullptr)
+            return false;
+        const DWORD waited = WaitForSingleObject(lock_, INFINITE);
+        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+            return true;
+        CloseHandle(lock_);
+        lock_ = nullptr;
+        return false;
+    }
+
+private:
     std::string prefix_;
     HANDLE pin_;
-    HANDLE search_ = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAA data_{};
-    bool pending_ = false; // data_ holds an entry from FindFirstFileA not yet yielded
+    std::string lockName_;
+    HANDLE lock_ = nullptr;
 };
 
 class Win32FileSystem final : public FileSystem {
@@ -115,9 +149,9 @@ public:
     std::unique_ptr<Folder> openFolder(const std::string& prefix) override {
         // Backup semantics open a folder; a missing folder, or a file, gives
         // null here. The listing itself may still be refused later.
-        const HANDLE pin = CreateFileA(prefix.c_str(), FILE_LIST_DIRECTORY,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const HANDLE pin =
+            CreateFileA(prefix.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (pin == INVALID_HANDLE_VALUE)
             return nullptr;
         BY_HANDLE_FILE_INFORMATION info{};
@@ -126,7 +160,12 @@ public:
             CloseHandle(pin);
             return nullptr;
         }
-        return std::make_unique<Win32Folder>(prefix, pin);
+        char lockName[64];
+        std::snprintf(lockName, sizeof lockName, "Local\\velmora-pass-%08lx-%08lx%08lx",
+                      static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                      static_cast<unsigned long>(info.nFileIndexHigh),
+                      static_cast<unsigned long>(info.nFileIndexLow));
+        return std::make_unique<Win32Folder>(prefix, pin, lockName);
     }
 };
 
@@ -135,6 +174,10 @@ public:
 FileSystem& nativeFileSystem() {
     static Win32FileSystem fileSystem;
     return fileSystem;
+}
+
+std::uint32_t processId() {
+    return static_cast<std::uint32_t>(GetCurrentProcessId());
 }
 
 } // namespace velmora::platform

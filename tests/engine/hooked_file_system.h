@@ -1,5 +1,6 @@
-// The native file system with hooks: to act at the moment of a rename, to log
-// the order of calls, or to play a driver that reports renames it never does.
+// The native file system with hooks: to act at the moment of any call, to log
+// the order of calls, or to play a driver that reports renames it never does
+// or that has no refusing rename.
 #pragma once
 
 #include "platform/file_system.h"
@@ -12,9 +13,14 @@ namespace velmora::test {
 
 class HookedFileSystem final : public platform::FileSystem {
 public:
+    // Runs before each rename of either kind.
     std::function<void(const std::string& from, const std::string& to)> beforeRename;
+    // Runs before every call on a folder, with the call's log line.
+    std::function<void(const std::string& call)> beforeCall;
     bool pretendRenames = false;
-    std::vector<std::string> calls; // "list" per entry read, "rename from to" per rename
+    // "list" per listing, "entry NAME" per entry, "rename FROM TO",
+    // "respell FROM TO", "same A B" and "lock" per call.
+    std::vector<std::string> calls;
 
     std::unique_ptr<platform::Folder> openFolder(const std::string& prefix) override {
         auto real = platform::nativeFileSystem().openFolder(prefix);
@@ -28,22 +34,46 @@ private:
     public:
         HookedFolder(HookedFileSystem& owner, std::unique_ptr<platform::Folder> real)
             : owner_(owner), real_(std::move(real)) {}
-        bool startListing() override { return real_->startListing(); }
-        bool nextEntry(platform::RawEntry& entry) override {
-            owner_.calls.emplace_back("list");
-            return real_->nextEntry(entry);
+        bool list(const platform::EntryVisitor& visit) override {
+            log("list");
+            return real_->list([&](const platform::RawEntry& entry) {
+                owner_.calls.push_back("entry " + std::string(entry.name));
+                visit(entry);
+            });
         }
         platform::RenameStatus renameNoReplace(const std::string& from,
                                                const std::string& to) override {
-            owner_.calls.push_back("rename " + from + " " + to);
+            log("rename " + from + " " + to);
             if (owner_.beforeRename)
                 owner_.beforeRename(from, to);
             if (owner_.pretendRenames)
                 return platform::RenameStatus::Done;
             return real_->renameNoReplace(from, to);
         }
+        bool refusesAtomically() override { return real_->refusesAtomically(); }
+        platform::SameFile sameFile(const std::string& a, const std::string& b) override {
+            log("same " + a + " " + b);
+            return real_->sameFile(a, b);
+        }
+        platform::RenameStatus respell(const std::string& from, const std::string& to) override {
+            log("respell " + from + " " + to);
+            if (owner_.beforeRename)
+                owner_.beforeRename(from, to);
+            if (owner_.pretendRenames)
+                return platform::RenameStatus::Done;
+            return real_->respell(from, to);
+        }
+        bool lockForPass() override {
+            log("lock");
+            return real_->lockForPass();
+        }
 
     private:
+        void log(const std::string& call) {
+            owner_.calls.push_back(call);
+            if (owner_.beforeCall)
+                owner_.beforeCall(call);
+        }
         HookedFileSystem& owner_;
         std::unique_ptr<platform::Folder> real_;
     };

@@ -24,10 +24,13 @@ TEST(PassHooks, ListsTheWholeFolderBeforeTheFirstRename) {
     RecordingSink sink;
     runRenamingPass(dir.path(), true, 0, sink, fs);
 
-    const auto firstRename = std::find_if(fs.calls.begin(), fs.calls.end(),
-                                          [](const auto& call) { return call != "list"; });
-    // ".", "..", four files and the end of the listing.
-    EXPECT_EQ(firstRename - fs.calls.begin(), 7);
+    const auto firstRename = std::find_if(fs.calls.begin(), fs.calls.end(), [](const auto& call) {
+        return call.starts_with("rename");
+    });
+    const auto lastListing =
+        std::find(std::make_reverse_iterator(firstRename), fs.calls.rend(), "list");
+    // ".", ".." and the four files, then the first rename.
+    EXPECT_EQ(firstRename - lastListing.base(), 6);
     EXPECT_EQ(std::count_if(fs.calls.begin(), fs.calls.end(),
                             [](const auto& call) { return call.starts_with("rename"); }),
               4);

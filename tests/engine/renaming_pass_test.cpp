@@ -1,5 +1,3 @@
-#include "case_map.h"
-#include "entry_search.h"
 #include "folder_text.h"
 #include "hooked_file_system.h"
 #include "recording_sink.h"
@@ -8,6 +6,7 @@
 
 #include "case_name.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -18,18 +17,29 @@ using test::HookedFileSystem;
 using test::RecordingSink;
 using test::TempFolder;
 
-// The folder's plain files in the file system's listing order.
+// The folder's regular files not starting with a dot, in readdir's order.
 std::vector<std::string> listingOrder(const std::string& path) {
     std::vector<std::string> names;
-    auto folder = platform::nativeFileSystem().openFolder(folderPrefix(path));
-    EntrySearch search(*folder);
-    std::string_view name;
-    if (search.open(name)) {
-        do
-            names.emplace_back(name);
-        while (search.next(name));
+    if (DIR* dir = opendir(path.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_type == DT_REG && entry->d_name[0] != '.')
+                names.emplace_back(entry->d_name);
+        }
+        closedir(dir);
     }
     return names;
+}
+
+// Only the 26 ASCII letters change, written out here apart from the engine.
+std::string inCase(std::string name, bool lowerMode) {
+    constexpr std::string_view upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    constexpr std::string_view lower = "abcdefghijklmnopqrstuvwxyz";
+    for (char& c : name) {
+        const auto at = (lowerMode ? upper : lower).find(c);
+        if (at != std::string_view::npos)
+            c = (lowerMode ? lower : upper)[at];
+    }
+    return name;
 }
 
 std::vector<std::string> expectedEvents(const std::vector<std::string>& rows) {
@@ -67,7 +77,7 @@ TEST_P(RenamingPassTest, RenamesPlainFilesInListingOrderUpToTheCap) {
     std::set<std::string> onDisk{"Images", ".HTACCESS", "Pipe"};
     for (std::size_t i = 0; i < order.size(); ++i) {
         const bool renamed = i < c.renamed;
-        const std::string now = renamed ? caseFor(order[i], c.lowerMode) : order[i];
+        const std::string now = renamed ? inCase(order[i], c.lowerMode) : order[i];
         if (renamed)
             rows.push_back(now);
         onDisk.insert(now);
@@ -79,21 +89,21 @@ TEST_P(RenamingPassTest, RenamesPlainFilesInListingOrderUpToTheCap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenamingPassTest,
-    testing::Values(
-        PassCase{"web_folder_lower", {"Index.HTML", "logo.GIF"}, true, 2, 2},
-        PassCase{"upper", {"Index.HTML", "logo.gif", "Mixed.Css"}, false, 0, 3},
-        PassCase{"already_in_case_still_listed", {"index.html", "logo.gif"}, true, 0, 2},
-        PassCase{"cap_stops_after_three", {"A1", "B2", "C3", "D4", "E5"}, true, 3, 3},
-        PassCase{"cap_zero_means_no_cap", {"A1", "B2", "C3", "D4", "E5"}, true, 0, 5},
-        PassCase{"cap_above_files", {"A1", "B2", "C3"}, true, 7, 3},
-        // The first file is never tested against the cap, so a cap of 1
-        // is never met exactly.
-        PassCase{"cap_one_is_never_met", {"A1", "B2", "C3"}, true, 1, 3},
-        PassCase{"cap_negative_is_never_met", {"A1", "B2"}, true, -1, 2},
-        PassCase{"no_plain_files", {}, true, 0, 0},
-        PassCase{"non_utf8_name", {"Caf\xC9-\xFF.TXT", "\x80\x81Z"}, true, 0, 2},
-        PassCase{"longest_name", {std::string(251, 'N') + ".TXT"}, true, 0, 1},
-        PassCase{"backslash_is_a_name_byte", {"A\\B.TXT"}, true, 0, 1}),
+    testing::Values(PassCase{"web_folder_lower", {"Index.HTML", "logo.GIF"}, true, 2, 2},
+                    PassCase{"upper", {"Index.HTML", "logo.gif", "Mixed.Css"}, false, 0, 3},
+                    PassCase{
+                        "already_in_case_still_listed", {"index.html", "logo.gif"}, true, 0, 2},
+                    PassCase{"cap_stops_after_three", {"A1", "B2", "C3", "D4", "E5"}, true, 3, 3},
+                    PassCase{"cap_zero_means_no_cap", {"A1", "B2", "C3", "D4", "E5"}, true, 0, 5},
+                    PassCase{"cap_above_files", {"A1", "B2", "C3"}, true, 7, 3},
+                    // The first file is never tested against the cap, so a cap of 1
+                    // is never met exactly.
+                    PassCase{"cap_one_is_never_met", {"A1", "B2", "C3"}, true, 1, 3},
+                    PassCase{"cap_negative_is_never_met", {"A1", "B2"}, true, -1, 2},
+                    PassCase{"no_plain_files", {}, true, 0, 0},
+                    PassCase{"non_utf8_name", {"Caf\xC9-\xFF.TXT", "\x80\x81Z"}, true, 0, 2},
+                    PassCase{"longest_name", {std::string(251, 'N') + ".TXT"}, true, 0, 1},
+                    PassCase{"backslash_is_a_name_byte", {"A\\B.TXT"}, true, 0, 1}),
     test::CaseName());
 
 TEST(RenamingPass, NeverOverwritesAnEntryHoldingTheNewName) {
@@ -113,12 +123,12 @@ TEST(RenamingPass, NeverOverwritesAnEntryHoldingTheNewName) {
             EXPECT_EQ(dir.read("Notes.TXT"), "notes");
             EXPECT_EQ(sink.events, expectedEvents({"readme.txt"}));
             EXPECT_EQ(dir.names(), (std::set<std::string>{"README.TXT", "readme.txt", "Notes.TXT",
-                                                           "notes.txt"}));
+                                                          "notes.txt"}));
         } else {
             EXPECT_EQ(dir.read("NOTES.TXT"), "notes");
             EXPECT_EQ(sink.events, expectedEvents({"README.TXT", "NOTES.TXT"}));
             EXPECT_EQ(dir.names(), (std::set<std::string>{"README.TXT", "readme.txt", "NOTES.TXT",
-                                                           "notes.txt"}));
+                                                          "notes.txt"}));
         }
     }
 }

@@ -31,11 +31,10 @@ protected:
 TEST_F(AttributeFolder, ListingReportsOnlyTheKnownBits) {
     auto folder = platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
     ASSERT_NE(folder, nullptr);
-    ASSERT_TRUE(folder->startListing());
     std::map<std::string, std::uint32_t> seen;
-    platform::RawEntry entry{};
-    while (folder->nextEntry(entry))
+    ASSERT_TRUE(folder->list([&](const platform::RawEntry& entry) {
         seen[std::string(entry.name)] = entry.attributes;
+    }));
 
     EXPECT_TRUE(seen["."] & platform::kDirectory);
     EXPECT_TRUE(seen["Sub.DIR"] & platform::kDirectory);

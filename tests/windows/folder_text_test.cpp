@@ -50,7 +50,7 @@ TEST_P(FolderTextReachesFolderTest, CountsItsFiles) {
 INSTANTIATE_TEST_SUITE_P(Endings, FolderTextReachesFolderTest, testing::Values("", "\\", "/"),
                          [](const testing::TestParamInfo<const char*>& param) {
                              const std::string ending = param.param;
-                             return ending.empty() ? std::string("Bare")
+                             return ending.empty()   ? std::string("Bare")
                                     : ending == "\\" ? std::string("Backslash")
                                                      : std::string("Slash");
                          });
@@ -59,9 +59,9 @@ TEST(DriveRoot, OpensAndLists) {
     const std::string drive = WinFolder().path().substr(0, 2); // "Z:" under Wine
     auto folder = platform::nativeFileSystem().openFolder(folderPrefix(drive + "\\"));
     ASSERT_NE(folder, nullptr);
-    ASSERT_TRUE(folder->startListing());
-    platform::RawEntry entry{};
-    EXPECT_TRUE(folder->nextEntry(entry)) << "the test folders' own root is there";
+    int entries = 0;
+    ASSERT_TRUE(folder->list([&](const platform::RawEntry&) { ++entries; }));
+    EXPECT_GT(entries, 0) << "the test folders' own root is there";
 }
 
 TEST(MissingFolder, OpensAsNull) {

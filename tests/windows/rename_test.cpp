@@ -5,6 +5,7 @@
 #include "folder_text.h"
 #include "platform/file_system.h"
 #include "renaming_pass.h"
+#include "temporary_name.h"
 #include "win_folder.h"
 
 #include <gtest/gtest.h>
@@ -50,19 +51,23 @@ TEST_P(CaseOnlyRenameTest, ListsTheNewSpellingWithTheSameContent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spellings, CaseOnlyRenameTest,
-    testing::Values(
-        CaseOnlyCase{"Lower", {"Index.HTML"}, true, {"index.html"}},
-        CaseOnlyCase{"Upper", {"readme.txt"}, false, {"README.TXT"}},
-        CaseOnlyCase{"NoDot", {"Makefile"}, false, {"MAKEFILE"}},
-        CaseOnlyCase{"SeveralInListingOrder",
-                     {"Logo.PNG", "Index.HTML", "about.htm"},
-                     true,
-                     {"about.htm", "index.html", "logo.png"}},
-        // Bytes from 0x80 up are not letters to the case map and stay as they are.
-        CaseOnlyCase{"HighBytesKept", {"Caf\xE9.TXT"}, true, {"caf\xE9.txt"}},
-        // Already in case: no rename is needed, and the file is still listed.
-        CaseOnlyCase{"AlreadyInCase", {"index.html", "Logo.PNG"}, true, {"index.html", "logo.png"}}),
-    [](const testing::TestParamInfo<CaseOnlyCase>& param) { return std::string(param.param.name); });
+    testing::Values(CaseOnlyCase{"Lower", {"Index.HTML"}, true, {"index.html"}},
+                    CaseOnlyCase{"Upper", {"readme.txt"}, false, {"README.TXT"}},
+                    CaseOnlyCase{"NoDot", {"Makefile"}, false, {"MAKEFILE"}},
+                    CaseOnlyCase{"SeveralInListingOrder",
+                                 {"Logo.PNG", "Index.HTML", "about.htm"},
+                                 true,
+                                 {"about.htm", "index.html", "logo.png"}},
+                    // Bytes from 0x80 up are not letters to the case map and stay as they are.
+                    CaseOnlyCase{"HighBytesKept", {"Caf\xE9.TXT"}, true, {"caf\xE9.txt"}},
+                    // Already in case: no rename is needed, and the file is still listed.
+                    CaseOnlyCase{"AlreadyInCase",
+                                 {"index.html", "Logo.PNG"},
+                                 true,
+                                 {"index.html", "logo.png"}}),
+    [](const testing::TestParamInfo<CaseOnlyCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(Win32Rename, NeverReplacesAnotherFile) {
     WinFolder dir;
@@ -123,6 +128,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, TwinSpellingsTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& param) {
                              return std::string(param.param ? "Lower" : "Upper");
                          });
+
+TEST(TemporaryNames, LeftoverIsFinishedAndLookalikeLeftAlone) {
+    WinFolder dir;
+    // As a pass killed between its two steps leaves it, and a user's own
+    // file that only looks like one.
+    dir.write(*temporaryName("Left.TXT", true, 4000000, 1), "left");
+    dir.write(".~velmora-1-0-l-00000000~Keep.TXT", "lookalike");
+    dir.write("Other.TXT", "other");
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"left.txt", ".~velmora-1-0-l-00000000~Keep.TXT",
+                                                  "other.txt"}));
+    EXPECT_EQ(dir.read("left.txt"), "left");
+    EXPECT_EQ(dir.read("other.txt"), "other");
+    // The finished file is then in case, and listed like any other.
+    EXPECT_EQ(std::set<std::string>(sink.rows.begin(), sink.rows.end()),
+              (std::set<std::string>{"left.txt", "other.txt"}));
+}
 
 class FolderCountTest : public testing::TestWithParam<int> {};
 

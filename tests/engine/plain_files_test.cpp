@@ -1,10 +1,10 @@
-#include "entry_search.h"
 #include "folder_count.h"
 #include "folder_text.h"
+#include "plain_files.h"
 #include "temp_folder.h"
 
-#include <functional>
 #include "case_name.h"
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,7 @@ std::vector<std::string> searchAll(const std::string& folderText) {
     const auto folder = platform::nativeFileSystem().openFolder(folderPrefix(folderText));
     if (!folder)
         return names;
-    EntrySearch search(*folder);
-    std::string_view name;
-    if (search.open(name)) {
-        do
-            names.emplace_back(name);
-        while (search.next(name));
-        search.close();
-    }
+    EXPECT_TRUE(listPlainFiles(*folder, [&](std::string_view name) { names.emplace_back(name); }));
     return names;
 }
 
@@ -49,35 +42,35 @@ TEST_P(EntryFilterTest, OnlyPlainFilesPass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EntryFilterTest,
-    testing::Values(
-        FilterCase{"plain_file", [](auto& d) { d.file("entry"); }, true},
-        FilterCase{"read_only_file",
-                   [](auto& d) {
-                       d.file("entry");
-                       chmod((d / "entry").c_str(), 0444);
-                   },
-                   true},
-        FilterCase{"empty_file", [](auto& d) { d.write("entry", ""); }, true},
-        FilterCase{"subfolder", [](auto& d) { d.folder("entry"); }, false},
-        FilterCase{"hidden_file", [](auto& d) { d.file(".entry"); }, false},
-        FilterCase{"fifo", [](auto& d) { d.fifo("entry"); }, false},
-        FilterCase{"socket", [](auto& d) { d.socket("entry"); }, false},
-        FilterCase{"link_to_folder",
-                   [](auto& d) {
-                       d.folder(".target");
-                       d.symlink(".target", "entry");
-                   },
-                   false},
-        FilterCase{"link_to_file",
-                   [](auto& d) {
-                       d.file(".target");
-                       d.symlink(".target", "entry");
-                   },
-                   true},
-        FilterCase{"dangling_link", [](auto& d) { d.symlink("nowhere", "entry"); }, true}),
+    testing::Values(FilterCase{"plain_file", [](auto& d) { d.file("entry"); }, true},
+                    FilterCase{"read_only_file",
+                               [](auto& d) {
+                                   d.file("entry");
+                                   chmod((d / "entry").c_str(), 0444);
+                               },
+                               true},
+                    FilterCase{"empty_file", [](auto& d) { d.write("entry", ""); }, true},
+                    FilterCase{"subfolder", [](auto& d) { d.folder("entry"); }, false},
+                    FilterCase{"hidden_file", [](auto& d) { d.file(".entry"); }, false},
+                    FilterCase{"fifo", [](auto& d) { d.fifo("entry"); }, false},
+                    FilterCase{"socket", [](auto& d) { d.socket("entry"); }, false},
+                    FilterCase{"link_to_folder",
+                               [](auto& d) {
+                                   d.folder(".target");
+                                   d.symlink(".target", "entry");
+                               },
+                               false},
+                    FilterCase{"link_to_file",
+                               [](auto& d) {
+                                   d.file(".target");
+                                   d.symlink(".target", "entry");
+                               },
+                               true},
+                    FilterCase{"dangling_link", [](auto& d) { d.symlink("nowhere", "entry"); },
+                               true}),
     test::CaseName());
 
-TEST(EntrySearch, FolderOfOnlySkippedEntriesYieldsNothingOnOpen) {
+TEST(PlainFiles, FolderOfOnlySkippedEntriesYieldsNothing) {
     TempFolder dir;
     dir.folder("Images");
     dir.file(".htaccess");

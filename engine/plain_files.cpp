@@ -1,0 +1,22 @@
+#include "plain_files.h"
+
+namespace velmora::engine {
+
+namespace {
+// Attribute classes that keep an entry out, i.e. every class outside {archive}.
+constexpr std::uint32_t kExcluded =
+    platform::kHidden | platform::kSystem | platform::kVolumeLabel | platform::kDirectory;
+} // namespace
+
+bool passesEntryFilter(std::uint32_t attributes) {
+    return (attributes & kExcluded) == 0;
+}
+
+bool listPlainFiles(platform::Folder& folder, const std::function<void(std::string_view)>& visit) {
+    return folder.list([&](const platform::RawEntry& entry) {
+        if (passesEntryFilter(entry.attributes))
+            visit(entry.name);
+    });
+}
+
+} // namespace velmora::engine

@@ -1,0 +1,21 @@
+// A folder's listing reduced to the entries that take part in a count or a
+// renaming pass: plain files. Folders (with "." and ".."), hidden entries,
+// system entries and volume labels are skipped.
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <functional>
+#include <string_view>
+
+namespace velmora::engine {
+
+// True when an entry with these attributes takes part.
+bool passesEntryFilter(std::uint32_t attributes);
+
+// Visits the name of every plain file, from a fresh read of the folder, in the
+// file system's order. Returns false if the folder could not be read to its
+// end. A visited name is valid during the visit only.
+bool listPlainFiles(platform::Folder& folder, const std::function<void(std::string_view)>& visit);
+
+} // namespace velmora::engine

@@ -1,0 +1,35 @@
+// The names a file passes through on its way to another spelling of its own
+// name. Each carries the file's old name and the case it was going to, so a
+// later pass can finish or undo a rename that a killed pass left halfway:
+//
+//   .~velmora-PID-SEQ-MODE-CHECK~OLDNAME
+//
+// PID and SEQ (the process and its attempt) keep two passes, or two attempts,
+// from ever sharing a name; MODE is "l" or "u"; CHECK is a hash of the rest,
+// so a user's own file that only looks similar is left alone. The leading dot
+// keeps it out of every count and pass while it exists.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora::engine {
+
+// The longest name a file system here takes, in bytes.
+inline constexpr std::size_t kMaxNameBytes = 255;
+
+// Null when the old name is too long to be carried within kMaxNameBytes.
+std::optional<std::string> temporaryName(std::string_view oldName, bool lowerMode,
+                                         std::uint32_t process, std::uint32_t attempt);
+
+struct Leftover {
+    std::string oldName;
+    bool lowerMode;
+};
+
+// What a temporary name carries, or null for any other name.
+std::optional<Leftover> parseTemporaryName(std::string_view name);
+
+} // namespace velmora::engine

@@ -1,0 +1,142 @@
+// Faults at exact moments of a pass on mounted file systems: a remount
+// read-only, a full volume, and another program taking the new name at each
+// step, played through the hooked file system.
+#include "hooked_file_system.h"
+#include "mounted.h"
+#include "recording_sink.h"
+#include "renaming_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace velmora::engine {
+namespace {
+
+using test::checkFolder;
+using test::HookedFileSystem;
+using test::PlacedFile;
+using test::RecordingSink;
+using test::Tally;
+
+std::vector<PlacedFile> makeFiles(const test::TempFolder& dir, int count) {
+    std::vector<PlacedFile> files;
+    for (int i = 0; i < count; ++i) {
+        files.push_back({"Name" + std::to_string(i) + ".TXT", "contents #" + std::to_string(i)});
+        dir.write(files.back().name, files.back().contents);
+    }
+    return files;
+}
+
+void remount(const std::string& mount, const char* mode) {
+    const std::string command = "mount -o remount," + std::string(mode) + " '" + mount + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(Faults, ReadOnlyRemountMidPassThenOneMorePassLosesNothing) {
+    // On exFAT a case-only rename takes two steps: the remount comes between.
+    VELMORA_MOUNTED_FOLDER(dir, "exfat_ro");
+    const auto files = makeFiles(dir, 12);
+    HookedFileSystem fs;
+    int steps = 0;
+    fs.beforeCall = [&](const std::string& call) {
+        if (call.starts_with("rename .~velmora-") && ++steps == 3)
+            remount(mount_dir, "ro");
+    };
+    RecordingSink first;
+    runRenamingPass(dir.path(), true, 0, first, fs);
+    remount(mount_dir, "rw");
+    Tally tally = checkFolder(dir, files);
+    tally.stranded = 0; // the read-only volume may hold one back
+    RecordingSink second;
+    const auto before = test::namesByContents(dir);
+    runRenamingPass(dir.path(), true, 0, second);
+    tally.add(checkFolder(dir, files, &second.rows, true, &before));
+    for (const PlacedFile& file : files)
+        EXPECT_EQ(dir.read(test::asciiCase(file.name, true)), file.contents);
+    std::printf("TALLY exfat read-only-remount %s\n", tally.text().c_str());
+    EXPECT_TRUE(tally.clean()) << tally.text();
+}
+
+TEST(Faults, FullExfatVolumeLosesNothing) {
+    VELMORA_MOUNTED_FOLDER(dir, "exfat_full");
+    // Long names need more directory entries: a full volume refuses them.
+    std::vector<PlacedFile> files;
+    for (int i = 0; i < 40; ++i) {
+        files.push_back({std::string(40 + i, 'N') + std::to_string(i) + ".TXT",
+                         "contents #" + std::to_string(i)});
+        dir.write(files.back().name, files.back().contents);
+    }
+    {
+        std::ofstream filler(mount_dir + "/filler", std::ios::binary);
+        const std::string block(64 * 1024, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            ;
+    }
+    RecordingSink sink;
+    const auto before = test::namesByContents(dir);
+    runRenamingPass(dir.path(), true, 0, sink);
+    const Tally tally = checkFolder(dir, files, &sink.rows, true, &before);
+    std::remove((mount_dir + "/filler").c_str());
+    std::printf("TALLY exfat full-volume %s renamed=%zu\n", tally.text().c_str(), sink.rows.size());
+    EXPECT_TRUE(tally.clean()) << tally.text();
+}
+
+// Another program makes the new name (exclusively, as a program that means
+// to create its own file does) just before call `at` of the pass.
+class IntruderTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(IntruderTest, AnotherProgramTakingTheNewNameAtAnyStepLosesNothing) {
+    Tally total;
+    int heldBack = 0;
+    int calls = 1;
+    for (int at = 0; at < calls; ++at) {
+        VELMORA_MOUNTED_FOLDER(dir, GetParam());
+        dir.write("ReadMe.TXT", "ours");
+        HookedFileSystem fs;
+        int call = 0;
+        bool made = false;
+        fs.beforeCall = [&](const std::string&) {
+            if (call++ != at)
+                return;
+            const int fd = open((dir / "readme.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd >= 0) {
+                made = write(fd, "theirs", 6) == 6;
+                close(fd);
+            }
+        };
+        RecordingSink sink;
+        const auto before = test::namesByContents(dir);
+        runRenamingPass(dir.path(), true, 0, sink, fs);
+        calls = std::max(calls, call + 1);
+        std::vector<PlacedFile> files{{"ReadMe.TXT", "ours"}};
+        if (made)
+            files.push_back({"readme.txt", "theirs"});
+        Tally tally = checkFolder(dir, files, &sink.rows, true, &before);
+        if (made && tally.stranded == 1 && std::string(GetParam()) != "tmpfs") {
+            // Made while ours was away under its temporary name: where case
+            // is ignored, their file now holds both of our names, so ours
+            // waits, recoverable, until one comes free.
+            ++heldBack;
+            for (const std::string& name : dir.names()) {
+                if (dir.read(name) == "theirs")
+                    std::remove((dir / name).c_str());
+            }
+            RecordingSink next;
+            runRenamingPass(dir.path(), true, 0, next);
+            tally = checkFolder(dir, {{"ReadMe.TXT", "ours"}});
+            EXPECT_EQ(dir.read("readme.txt"), "ours");
+        }
+        EXPECT_TRUE(tally.clean()) << "intruder before call " << at << ": " << tally.text();
+        total.add(tally);
+    }
+    std::printf("TALLY %s intruder-at-each-step %s heldBackUntilFree=%d\n", GetParam(),
+                total.text().c_str(), heldBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, IntruderTest, testing::Values("tmpfs", "exfat", "smb"),
+                         [](const auto& param) { return std::string(param.param); });
+
+} // namespace
+} // namespace velmora::engine

@@ -1,0 +1,173 @@
+// The file systems that the test set-up mounts (tests/mounts/mount_table.sh),
+// and checks that key every file by its unique contents.
+#pragma once
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+
+// This kernel has no vfat, exfat, ntfs3, cifs or casefold drivers, so those
+// are not covered; FAT, exFAT, NTFS and the Samba share go through FUSE.
+struct MountKind {
+    const char* name;
+    bool ignoresCase;
+};
+
+inline const std::vector<MountKind>& mountTable() {
+    static const std::vector<MountKind> table{
+        {"tmpfs", false}, {"ext4", false}, {"xfs", false},  {"btrfs", false},
+        {"exfat", true},  {"fat", true},   {"ntfs", false}, {"smb", true},
+    };
+    return table;
+}
+
+// The folder of a mounted kind, or empty when it is not mounted.
+inline std::string mountedFolder(const std::string& kind) {
+    const char* root = std::getenv("VELMORA_MOUNTS");
+    if (root == nullptr)
+        return {};
+    const std::string folder = kind == "smb" ? std::string(root) + "/smb/127.0.0.1/velmora"
+                                             : std::string(root) + "/" + kind;
+    return std::filesystem::exists(folder + "/.velmora-mounted") ? folder : std::string{};
+}
+
+// The Samba share's own folder on the server side, where names that differ
+// only in case can live side by side.
+inline std::string sambaStore() {
+    const char* root = std::getenv("VELMORA_MOUNTS");
+    return root == nullptr ? std::string{} : std::string(root) + "/smb-state/store";
+}
+
+// A fresh folder on the mounted kind; fails under CI=true when the kind is
+// missing, skips otherwise.
+#define VELMORA_MOUNTED_FOLDER(dir, kind)                                                          \
+    const std::string mount_##dir = ::velmora::test::mountedFolder(kind);                          \
+    if (mount_##dir.empty()) {                                                                     \
+        const char* ci = std::getenv("CI");                                                        \
+        if (ci != nullptr && std::string(ci) == "true")                                            \
+            FAIL() << kind << " is not mounted; CI must mount it (the tests run as root)";         \
+        GTEST_SKIP() << kind << " is not mounted (run the tests as root to mount it)";             \
+    }                                                                                              \
+    ::velmora::test::TempFolder dir(mount_##dir)
+
+// Only the 26 ASCII letters change, written out here apart from the engine.
+inline std::string asciiCase(std::string name, bool lowerMode) {
+    for (char& c : name) {
+        if (lowerMode && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+        else if (!lowerMode && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    }
+    return name;
+}
+
+inline bool looksTemporary(const std::string& name) {
+    return name.rfind(".~velmora-", 0) == 0;
+}
+
+// What the checks found; the figures add up over runs.
+struct Tally {
+    int runs = 0;
+    int lost = 0;           // a file's contents found nowhere, or twice
+    int stranded = 0;       // a file left under a temporary name
+    int foreign = 0;        // a file under a name it never had nor was given
+    int missedRows = 0;     // a file renamed by the pass without its row
+    int falseSuccesses = 0; // a row for a name the folder does not hold
+
+    bool clean() const {
+        return lost == 0 && stranded == 0 && foreign == 0 && missedRows == 0 && falseSuccesses == 0;
+    }
+    void add(const Tally& other) {
+        runs += other.runs;
+        lost += other.lost;
+        stranded += other.stranded;
+        foreign += other.foreign;
+        missedRows += other.missedRows;
+        falseSuccesses += other.falseSuccesses;
+    }
+    std::string text() const {
+        return "runs=" + std::to_string(runs) + " lost=" + std::to_string(lost) +
+               " stranded=" + std::to_string(stranded) + " foreign=" + std::to_string(foreign) +
+               " missedRows=" + std::to_string(missedRows) +
+               " falseSuccesses=" + std::to_string(falseSuccesses);
+    }
+};
+
+struct PlacedFile {
+    std::string name;     // as made
+    std::string contents; // unique in its folder
+};
+
+// Checks one folder after one or more passes. Every file must be found once,
+// by its contents, under its own name or one of its case maps; `rows`, when
+// given, are the last pass's rows, which must name files on disk in
+// `lowerMode`'s case, one for every file whose name that pass changed.
+inline Tally checkFolder(const TempFolder& dir, const std::vector<PlacedFile>& files,
+                         const std::vector<std::string>* rows = nullptr, bool lowerMode = true,
+                         const std::map<std::string, std::string>* before = nullptr) {
+    Tally tally;
+    tally.runs = 1;
+    std::map<std::string, std::vector<std::string>> namesOf; // contents -> names
+    for (const std::string& name : dir.names()) {
+        if (looksTemporary(name))
+            ++tally.stranded;
+        if (std::filesystem::is_regular_file(dir / name))
+            namesOf[dir.read(name)].push_back(name);
+    }
+    for (const PlacedFile& file : files) {
+        const auto found = namesOf.find(file.contents);
+        if (found == namesOf.end() || found->second.size() != 1) {
+            ++tally.lost;
+            continue;
+        }
+        const std::string& now = found->second.front();
+        if (looksTemporary(now))
+            continue;
+        if (now != file.name && now != asciiCase(file.name, true) &&
+            now != asciiCase(file.name, false))
+            ++tally.foreign;
+    }
+    if (rows == nullptr)
+        return tally;
+    std::map<std::string, int> rowCount;
+    for (const std::string& row : *rows)
+        ++rowCount[row];
+    const auto onDisk = dir.names();
+    for (const auto& [row, count] : rowCount) {
+        if (!onDisk.contains(row) || asciiCase(row, lowerMode) != row || count != 1)
+            ++tally.falseSuccesses;
+    }
+    if (before != nullptr) {
+        for (const PlacedFile& file : files) {
+            const auto found = namesOf.find(file.contents);
+            if (found == namesOf.end() || found->second.size() != 1)
+                continue;
+            const auto was = before->find(file.contents);
+            const std::string& now = found->second.front();
+            if (was != before->end() && was->second != now && !rowCount.contains(now))
+                ++tally.missedRows;
+        }
+    }
+    return tally;
+}
+
+// Contents -> name, for the folder as it is now.
+inline std::map<std::string, std::string> namesByContents(const TempFolder& dir) {
+    std::map<std::string, std::string> result;
+    for (const std::string& name : dir.names()) {
+        if (std::filesystem::is_regular_file(dir / name))
+            result[dir.read(name)] = name;
+    }
+    return result;
+}
+
+} // namespace velmora::test

@@ -1,0 +1,209 @@
+// One table of scenarios on every mounted file system, real processes for the
+// races, and the tally of what each scenario found.
+#include "mounted.h"
+#include "recording_sink.h"
+#include "renaming_pass.h"
+#include "temporary_name.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace velmora::engine {
+namespace {
+
+using test::asciiCase;
+using test::checkFolder;
+using test::PlacedFile;
+using test::RecordingSink;
+using test::Tally;
+using test::TempFolder;
+
+class MountedTest : public testing::TestWithParam<test::MountKind> {
+protected:
+    std::string kind() const { return GetParam().name; }
+    bool ignoresCase() const { return GetParam().ignoresCase; }
+
+    static void report(const std::string& what, const Tally& tally) {
+        std::printf("TALLY %s %s %s\n", GetParam().name, what.c_str(), tally.text().c_str());
+        EXPECT_TRUE(tally.clean()) << what << ": " << tally.text();
+    }
+};
+
+std::vector<PlacedFile> makeFiles(const TempFolder& dir, const std::vector<std::string>& names) {
+    std::vector<PlacedFile> files;
+    for (const std::string& name : names) {
+        files.push_back({name, "contents of " + name + " #" + std::to_string(files.size())});
+        dir.write(name, files.back().contents);
+    }
+    return files;
+}
+
+std::vector<std::string> mixedNames(int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back((i % 2 ? "File" : "pHoTo") + std::to_string(i) + (i % 3 ? ".TXT" : ".Jpg"));
+    return names;
+}
+
+// Runs velmora-cli on the folder; returns its pid, already running.
+pid_t startCli(const std::string& folder, bool lowerMode) {
+    const char* cli = VELMORA_CLI;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execl(cli, cli, folder.c_str(), lowerMode ? "lower" : "upper", nullptr);
+        _exit(127);
+    }
+    return child;
+}
+
+int waitFor(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_P(MountedTest, LowerAndUpperKeepEveryFileAndListWhatIsOnDisk) {
+    for (const bool lowerMode : {true, false}) {
+        VELMORA_MOUNTED_FOLDER(dir, kind());
+        const auto files = makeFiles(
+            dir, {"Index.HTML", "logo.gif", "LOGO2.GIF", "Mixed Case.Css", "already", "ALREADY2"});
+        dir.folder("Images");
+        const auto before = test::namesByContents(dir);
+        RecordingSink sink;
+        runRenamingPass(dir.path(), lowerMode, 0, sink);
+
+        Tally tally = checkFolder(dir, files, &sink.rows, lowerMode, &before);
+        for (const PlacedFile& file : files) {
+            if (dir.read(asciiCase(file.name, lowerMode)) != file.contents ||
+                !dir.names().contains(asciiCase(file.name, lowerMode)))
+                ++tally.foreign;
+        }
+        EXPECT_EQ(sink.rows.size(), files.size());
+        EXPECT_TRUE(dir.names().contains("Images"));
+        report(lowerMode ? "lower" : "upper", tally);
+    }
+}
+
+TEST_P(MountedTest, CollisionKeepsBothFilesByteForByte) {
+    VELMORA_MOUNTED_FOLDER(dir, kind());
+    std::vector<PlacedFile> files;
+    if (kind() == "smb") {
+        // Only the server's side can hold two names that the share sees as
+        // one; reached through the share, either may answer.
+        const std::string store =
+            test::sambaStore() + "/" + std::filesystem::path(dir.path()).filename().string();
+        files = {{"README.TXT", "upper \x01\xff bytes"}, {"readme.txt", "lower \x02\xfe bytes"}};
+        for (const auto& file : files)
+            std::ofstream(store + "/" + file.name, std::ios::binary) << file.contents;
+    } else if (ignoresCase()) {
+        files = makeFiles(dir, {"README.TXT"});
+        // The second spelling must not replace the first: made exclusively.
+        const int fd = open((dir / "readme.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        EXPECT_LT(fd, 0) << "the file system should see one name";
+        if (fd >= 0)
+            close(fd);
+    } else {
+        files = {{"README.TXT", "upper \x01\xff bytes"}, {"readme.txt", "lower \x02\xfe bytes"}};
+        for (const auto& file : files)
+            dir.write(file.name, file.contents);
+    }
+    for (const bool lowerMode : {true, false}) {
+        const auto before = test::namesByContents(dir);
+        RecordingSink sink;
+        runRenamingPass(dir.path(), lowerMode, 0, sink);
+        report(std::string("collision ") + (lowerMode ? "lower" : "upper"),
+               checkFolder(dir, files, &sink.rows, lowerMode, &before));
+    }
+}
+
+TEST_P(MountedTest, UserFilesNamedLikeTemporaryNamesAreLeftAlone) {
+    VELMORA_MOUNTED_FOLDER(dir, kind());
+    // Hidden, and its check does not match what it carries.
+    const std::string lookalike = ".~velmora-1-0-l-00000000~Keep.TXT";
+    dir.write(lookalike, "lookalike");
+    dir.write("~velmora0.tmp", "old style");
+    const auto files = makeFiles(dir, {"A.TXT", "b.txt"});
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink);
+    EXPECT_EQ(dir.read(lookalike), "lookalike");
+    EXPECT_EQ(dir.read("~velmora0.tmp"), "old style");
+    EXPECT_EQ(dir.read("a.txt"), files[0].contents);
+    EXPECT_EQ(dir.names().size(), 4u);
+}
+
+TEST_P(MountedTest, LeftoverOfAKilledPassIsFinishedOrUndone) {
+    VELMORA_MOUNTED_FOLDER(dir, kind());
+    // As a pass killed between its two steps leaves them: one whose new name
+    // is free, and, where the old and new names are two, one whose new name
+    // another file took meanwhile.
+    std::vector<PlacedFile> files{{"Free.TXT", "free"}};
+    dir.write(*temporaryName("Free.TXT", true, 4000000, 1), "free");
+    if (!ignoresCase()) {
+        files.push_back({"Taken.TXT", "taken"});
+        files.push_back({"taken.txt", "the other file"});
+        dir.write(*temporaryName("Taken.TXT", true, 4000000, 2), "taken");
+        dir.write("taken.txt", "the other file");
+    }
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink);
+    EXPECT_EQ(dir.read("free.txt"), "free");
+    if (!ignoresCase()) {
+        EXPECT_EQ(dir.read("Taken.TXT"), "taken");
+        EXPECT_EQ(dir.read("taken.txt"), "the other file");
+    }
+    report("leftover", checkFolder(dir, files));
+}
+
+TEST_P(MountedTest, TwoPassesAtOnceLoseNothing) {
+    constexpr int kRuns = 5;
+    Tally total;
+    for (int run = 0; run < kRuns; ++run) {
+        VELMORA_MOUNTED_FOLDER(dir, kind());
+        const auto files = makeFiles(dir, mixedNames(60));
+        const pid_t lower = startCli(dir.path(), true);
+        const pid_t upper = startCli(dir.path(), false);
+        EXPECT_EQ(waitFor(lower), 0);
+        EXPECT_EQ(waitFor(upper), 0);
+        total.add(checkFolder(dir, files));
+    }
+    report("two at once", total);
+}
+
+TEST_P(MountedTest, KillAtRandomMomentsThenOneMorePassLosesNothing) {
+    constexpr int kKills = 12;
+    std::mt19937 random(12345);
+    VELMORA_MOUNTED_FOLDER(dir, kind());
+    const auto files = makeFiles(dir, mixedNames(80));
+    Tally total;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t child = startCli(dir.path(), kill % 2 == 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        ::kill(child, SIGKILL);
+        waitFor(child);
+        Tally after = checkFolder(dir, files);
+        after.stranded = 0; // a kill may leave some, for the next pass
+        total.add(after);
+    }
+    const auto before = test::namesByContents(dir);
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink);
+    total.add(checkFolder(dir, files, &sink.rows, true, &before));
+    for (const PlacedFile& file : files)
+        EXPECT_EQ(dir.read(asciiCase(file.name, true)), file.contents);
+    report("kills then a pass", total);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, MountedTest, testing::ValuesIn(test::mountTable()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace velmora::engine

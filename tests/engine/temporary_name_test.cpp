@@ -1,0 +1,53 @@
+#include "temporary_name.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::engine {
+namespace {
+
+TEST(TemporaryName, CarriesTheOldNameAndCaseAndStaysUnique) {
+    for (const std::string old :
+         {"Index.HTML", "a", "with space.Txt", "Caf\xC9~-1-l-.TXT", ".~velmora-1-2-u-00000000~X"}) {
+        for (const bool lowerMode : {true, false}) {
+            const auto name = temporaryName(old, lowerMode, 4321, 7);
+            ASSERT_TRUE(name);
+            EXPECT_TRUE(name->starts_with(".~velmora-4321-7-"));
+            const auto back = parseTemporaryName(*name);
+            ASSERT_TRUE(back) << *name;
+            EXPECT_EQ(back->oldName, old);
+            EXPECT_EQ(back->lowerMode, lowerMode);
+        }
+    }
+    EXPECT_NE(temporaryName("A", true, 1, 1), temporaryName("A", true, 1, 2));
+    EXPECT_NE(temporaryName("A", true, 1, 1), temporaryName("A", true, 2, 1));
+}
+
+TEST(TemporaryName, OldNameTooLongToCarryGetsNone) {
+    const std::string longest(255, 'N');
+    EXPECT_FALSE(temporaryName(longest, true, 4294967295u, 4294967295u));
+    std::size_t fits = 0;
+    for (std::size_t size = 1; size <= 255; ++size) {
+        if (const auto name =
+                temporaryName(std::string(size, 'N'), true, 4294967295u, 4294967295u)) {
+            EXPECT_LE(name->size(), 255u);
+            fits = size;
+        }
+    }
+    EXPECT_GE(fits, 200u) << "names of up to 200 bytes are carried with any process and attempt";
+}
+
+TEST(TemporaryName, OtherNamesAreNotTakenForOnes) {
+    const std::string good = *temporaryName("Keep.TXT", true, 12, 3);
+    std::string badCheck = good;
+    badCheck[badCheck.find('~', 2) - 1] ^= 1;
+    std::string otherOld = good;
+    otherOld.back() = 'x';
+    for (const std::string& name :
+         {std::string("~velmora0.tmp"), std::string(".~velmora-"), std::string(".~velmora-1-2-l-"),
+          std::string(".~velmora-1-2-x-00000000~A"), std::string(".~velmora-a-2-l-00000000~A"),
+          good.substr(0, good.size() - 8), badCheck, otherOld, std::string("Keep.TXT")})
+        EXPECT_FALSE(parseTemporaryName(name)) << name;
+}
+
+} // namespace
+} // namespace velmora::engine

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Mounts (up) or removes (down) the table of file systems the engine tests run
+# on, each under DIR/KIND, and the Samba share at DIR/smb/127.0.0.1/velmora.
+# Needs root. Every mount point lives under DIR, the caller's build folder, so
+# runs in other build folders never meet; only smbd's port 445 is shared, and a
+# lock file keeps a second run's smbd waiting until the first one's is gone.
+#
+# tmpfs, ext4, xfs and btrfs are the kernel's own; exFAT, FAT and NTFS go
+# through FUSE, and the share through smbnetfs, because this kernel has no
+# vfat, exfat, ntfs3, cifs or casefold drivers: those stay untested.
+set -u
+action=$1 dir=$2
+# exfat_ro and exfat_full are spare exFAT volumes for the tests that remount
+# one read-only or fill it up, away from the tests running beside them.
+kinds=(tmpfs ext4 xfs btrfs exfat fat ntfs smb exfat_ro exfat_full)
+smb_lock=/run/lock/velmora-smbd.lock
+
+log() { echo "mount table: $*" >&2; }
+
+loop_image() { # kind size mkfs...
+    local kind=$1 size=$2
+    shift 2
+    truncate -s "$size" "$dir/$kind.img" || return 1
+    local dev
+    dev=$(losetup -f --show "$dir/$kind.img") || return 1
+    echo "$dev" >"$dir/$kind.dev"
+    "$@" "$dev" >/dev/null 2>&1
+}
+
+mount_smb() {
+    local state=$dir/smb-state home=$dir/smb-home password=velmora-test
+    mkdir -p "$state"/{store,private,lock,pid,cache,state,ncalrpc} "$home/.smb" "$dir/smb"
+    chmod 777 "$state/store"
+    cat >"$state/smb.conf" <<CONF
+[global]
+    interfaces = 127.0.0.1
+    bind interfaces only = yes
+    smb ports = 445
+    disable netbios = yes
+    pid directory = $state/pid
+    lock directory = $state/lock
+    state directory = $state/state
+    cache directory = $state/cache
+    private dir = $state/private
+    ncalrpc dir = $state/ncalrpc
+    passdb backend = tdbsam:$state/private/passdb.tdb
+    log file = $state/log.%m
+    server role = standalone server
+    load printers = no
+    printing = bsd
+    printcap name = /dev/null
+[velmora]
+    path = $state/store
+    read only = no
+    force user = root
+CONF
+    printf '%s\n%s\n' "$password" "$password" |
+        smbpasswd -c "$state/smb.conf" -a -s root >/dev/null || return 1
+    # flock waits for another build folder's smbd to end, then holds the
+    # lock for as long as this smbd runs.
+    setsid flock -w 300 "$smb_lock" smbd --foreground --no-process-group -s "$state/smb.conf" \
+        </dev/null >"$state/smbd.out" 2>&1 &
+    echo $! >"$dir/smb.pid"
+    local i
+    for i in $(seq 600); do
+        [ -n "$(ss -ltnH 'src 127.0.0.1 and sport = :445')" ] && [ -s "$state/pid/smbd.pid" ] && break
+        sleep 0.5
+    done
+    [ -n "$(ss -ltnH 'src 127.0.0.1 and sport = :445')" ] || { log "smbd did not start"; return 1; }
+    printf 'client min protocol = SMB2\n' >"$home/.smb/smb.conf"
+    cat >"$home/.smb/smbnetfs.conf" <<CONF
+auth "127.0.0.1" "root" "$password"
+smb_query_browsers "false"
+use_libsecret "false"
+CONF
+    : >"$home/.smb/smbnetfs.auth"
+    : >"$home/.smb/smbnetfs.host"
+    chmod 600 "$home/.smb/"*
+    HOME=$home smbnetfs "$dir/smb" -o "config=$home/.smb/smbnetfs.conf" || return 1
+    for i in $(seq 60); do
+        [ -d "$dir/smb/127.0.0.1/velmora" ] && return 0
+        sleep 0.5
+    done
+    log "the share did not appear"
+    return 1
+}
+
+usable() { # kind: the folder the tests use
+    if [ "$1" = smb ]; then echo "$dir/smb/127.0.0.1/velmora"; else echo "$dir/$1"; fi
+}
+
+up_one() {
+    local kind=$1
+    mkdir -p "$dir/$kind"
+    case $kind in
+    tmpfs) mount -t tmpfs -o size=64M tmpfs "$dir/tmpfs" ;;
+    ext4) loop_image ext4 64M mkfs.ext4 -q -F && mount "$(cat "$dir/ext4.dev")" "$dir/ext4" ;;
+    xfs) loop_image xfs 300M mkfs.xfs -q -f && mount "$(cat "$dir/xfs.dev")" "$dir/xfs" ;;
+    btrfs) loop_image btrfs 128M mkfs.btrfs -q -f && mount "$(cat "$dir/btrfs.dev")" "$dir/btrfs" ;;
+    exfat | exfat_ro | exfat_full)
+        loop_image "$kind" "$([ "$kind" = exfat ] && echo 32M || echo 4M)" mkfs.exfat && mount.exfat-fuse "$(cat "$dir/$kind.dev")" "$dir/$kind" ;;
+    # One thread (-s): fusefat deadlocked here with several at once.
+    fat) loop_image fat 64M mkfs.vfat -F 32 && fusefat -s -o rw+ "$(cat "$dir/fat.dev")" "$dir/fat" >/dev/null 2>&1 ;;
+    ntfs) loop_image ntfs 32M mkfs.ntfs -q -F -f && ntfs-3g "$(cat "$dir/ntfs.dev")" "$dir/ntfs" ;;
+    smb) mount_smb ;;
+    esac
+}
+
+down() {
+    local kind
+    for kind in "${kinds[@]}"; do
+        # /proc/mounts also knows a FUSE mount whose driver has died.
+        if grep -qs " $dir/$kind " /proc/mounts; then
+            umount "$dir/$kind" 2>/dev/null || umount -l "$dir/$kind"
+        fi
+        if [ -f "$dir/$kind.dev" ]; then
+            losetup -d "$(cat "$dir/$kind.dev")" 2>/dev/null
+            rm -f "$dir/$kind.dev"
+        fi
+        rm -f "$dir/$kind.img"
+    done
+    if [ -f "$dir/smb.pid" ]; then
+        # The flock wrapper, smbd and smbd's children share one session.
+        kill -TERM -- "-$(cat "$dir/smb.pid")" 2>/dev/null
+        local i
+        for i in $(seq 20); do
+            kill -0 -- "-$(cat "$dir/smb.pid")" 2>/dev/null || break
+            sleep 0.25
+        done
+        kill -KILL -- "-$(cat "$dir/smb.pid")" 2>/dev/null
+        rm -f "$dir/smb.pid"
+    fi
+    rm -rf "$dir/smb-state" "$dir/smb-home"
+}
+
+case "$action" in
+up)
+    down
+    if [ "$(id -u)" != 0 ]; then
+        log "not root, so nothing is mounted; the tests on mounts will skip"
+        exit 0
+    fi
+    mkdir -p "$dir"
+    failed=0
+    for kind in "${kinds[@]}"; do
+        if up_one "$kind" && touch "$(usable "$kind")/.velmora-mounted"; then
+            echo "$kind $(usable "$kind")"
+        else
+            log "$kind could not be mounted"
+            failed=1
+        fi
+    done
+    exit $failed
+    ;;
+down) down ;;
+esac
