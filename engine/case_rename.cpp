@@ -58,8 +58,8 @@ CaseRenamer::Outcome CaseRenamer::rename(const std::string& from, const std::str
 
 bool CaseRenamer::listedTwice(const std::string& name) {
     if (folded_.empty()) {
-        for (const std::string& listed : listed_)
-            ++folded_[toLower(listed)];
+        for (std::size_t i = 0; i < listed_.size(); ++i)
+            ++folded_[toLower(listed_[i])];
     }
     const auto found = folded_.find(toLower(name));
     return found != folded_.end() && found->second > 1;
@@ -102,14 +102,12 @@ bool CaseRenamer::stepBack(const std::string& temporary, const std::string& from
     return false;
 }
 
-void recoverLeftovers(platform::Folder& folder) {
-    std::vector<std::string> leftovers;
-    // An unreadable folder has nothing to recover that could be reached.
-    folder.list([&](const platform::RawEntry& entry) {
-        if ((entry.attributes & (platform::kDirectory | platform::kSystem)) == 0 &&
-            parseTemporaryName(entry.name))
-            leftovers.emplace_back(entry.name);
-    });
+bool isLeftover(const platform::RawEntry& entry) {
+    return (entry.attributes & (platform::kDirectory | platform::kSystem)) == 0 &&
+           parseTemporaryName(entry.name).has_value();
+}
+
+void recoverLeftovers(platform::Folder& folder, const std::vector<std::string>& leftovers) {
     for (const std::string& temporary : leftovers) {
         const auto leftover = parseTemporaryName(temporary);
         const std::string newName = caseFor(leftover->oldName, leftover->lowerMode);

@@ -2,6 +2,7 @@
 // on case-sensitive and case-insensitive file systems alike.
 #pragma once
 
+#include "name_list.h"
 #include "platform/file_system.h"
 
 #include <string>
@@ -14,7 +15,7 @@ class CaseRenamer {
 public:
     // `listed` is the folder's listing at the start of the pass; it must
     // outlive the renamer.
-    CaseRenamer(platform::Folder& folder, bool lowerMode, const std::vector<std::string>& listed)
+    CaseRenamer(platform::Folder& folder, bool lowerMode, const NameList& listed)
         : folder_(folder), lowerMode_(lowerMode), listed_(listed) {}
 
     enum class Outcome {
@@ -38,14 +39,17 @@ private:
 
     platform::Folder& folder_;
     bool lowerMode_;
-    const std::vector<std::string>& listed_;
+    const NameList& listed_;
     // Lower-case form -> how many listed names have it, built on first need.
     std::unordered_map<std::string, int> folded_;
 };
 
-// Finishes or undoes the renames that a killed pass left halfway in this
-// folder: every file under a temporary name gets the new name it carries, or
-// else its old one. One left where both names are taken stays as it is.
-void recoverLeftovers(platform::Folder& folder);
+// Whether a listed entry is a file under a temporary name.
+bool isLeftover(const platform::RawEntry& entry);
+
+// Finishes or undoes the renames that a killed pass left halfway: every file
+// under one of these temporary names gets the new name it carries, or else
+// its old one. One left where both names are taken stays as it is.
+void recoverLeftovers(platform::Folder& folder, const std::vector<std::string>& leftovers);
 
 } // namespace velmora::engine

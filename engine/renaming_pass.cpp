@@ -3,9 +3,9 @@
 #include "case_map.h"
 #include "case_rename.h"
 #include "folder_text.h"
+#include "name_list.h"
 #include "plain_files.h"
 
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,17 +20,53 @@ struct Renamed {
     bool present = true; // held under its new name after the pass
 };
 
+// Lists the plain files, and finishes or undoes first what a killed pass
+// left. Leftovers are rare: only then is the folder read a second time, so
+// that recovered files are listed under the names recovery gave them.
+bool listAfterRecovery(platform::Folder& folder, NameList& files) {
+    std::vector<std::string> leftovers;
+    const bool listed = folder.list([&](const platform::RawEntry& entry) {
+        // Checked first: where a leading dot does not hide a name (Windows),
+        // a temporary name would pass the filter.
+        if (isLeftover(entry))
+            leftovers.emplace_back(entry.name);
+        else if (passesEntryFilter(entry.attributes))
+            files.add(entry.name);
+    });
+    if (leftovers.empty())
+        return listed;
+    recoverLeftovers(folder, leftovers);
+    files.clear();
+    return listPlainFiles(folder, [&](std::string_view name) { files.add(name); });
+}
+
 // Marks which of the renamed files the folder holds under their new names now,
 // byte for byte, from a fresh listing. A listing that fails part way proves
-// nothing missing, so the renames keep the rows they earned.
-void checkPresent(platform::Folder& folder, const std::vector<std::string>& newNames,
+// nothing missing, so the renames keep the rows they earned. Where nothing
+// else disturbed the folder, the listing meets the names in the order they
+// were renamed, or in reverse (a file system that lists the newest entry
+// first), so each is first matched against the next one expected either way,
+// and the index is built only when both fail.
+void checkPresent(platform::Folder& folder, const NameList& newNames,
                   std::vector<Renamed>& renamed) {
     std::unordered_map<std::string_view, std::size_t> wanted;
-    wanted.reserve(renamed.size());
-    for (std::size_t k = 0; k < renamed.size(); ++k)
-        wanted.emplace(newNames[renamed[k].file], k);
     std::vector<bool> seen(renamed.size(), false);
+    std::size_t forward = 0;
+    std::size_t backward = renamed.size();
     const bool complete = listPlainFiles(folder, [&](std::string_view name) {
+        if (forward < renamed.size() && newNames[renamed[forward].file] == name) {
+            seen[forward++] = true;
+            return;
+        }
+        if (backward > 0 && newNames[renamed[backward - 1].file] == name) {
+            seen[--backward] = true;
+            return;
+        }
+        if (wanted.empty()) {
+            wanted.reserve(renamed.size());
+            for (std::size_t k = 0; k < renamed.size(); ++k)
+                wanted.emplace(newNames[renamed[k].file], k);
+        }
         if (const auto found = wanted.find(name); found != wanted.end())
             seen[found->second] = true;
     });
@@ -42,9 +78,8 @@ void checkPresent(platform::Folder& folder, const std::vector<std::string>& newN
 
 // A one-step rename that some driver reported done while the folder still
 // lists the old spelling is done again through a temporary name.
-void redoUntakenRespells(platform::Folder& folder, CaseRenamer& renamer,
-                         const std::vector<std::string>& oldNames,
-                         const std::vector<std::string>& newNames, std::vector<Renamed>& renamed) {
+void redoUntakenRespells(platform::Folder& folder, CaseRenamer& renamer, const NameList& oldNames,
+                         const NameList& newNames, std::vector<Renamed>& renamed) {
     std::unordered_set<std::string_view> suspects;
     for (const Renamed& r : renamed) {
         if (r.respelled && !r.present)
@@ -58,8 +93,9 @@ void redoUntakenRespells(platform::Folder& folder, CaseRenamer& renamer,
             stillOld.emplace(name);
     });
     for (Renamed& r : renamed) {
-        if (r.respelled && !r.present && stillOld.contains(oldNames[r.file]))
-            r.present = renamer.renameThroughTemporary(oldNames[r.file], newNames[r.file]);
+        if (r.respelled && !r.present && stillOld.contains(std::string(oldNames[r.file])))
+            r.present = renamer.renameThroughTemporary(std::string(oldNames[r.file]),
+                                                       std::string(newNames[r.file]));
     }
 }
 
@@ -76,23 +112,29 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     // Without the lock the pass still loses nothing, as its temporary names
     // are its own; it may only finish another pass's rename early.
     folder->lockForPass();
-    recoverLeftovers(*folder);
 
-    std::vector<std::string> oldNames;
-    if (!listPlainFiles(*folder, [&](std::string_view name) { oldNames.emplace_back(name); }))
+    NameList oldNames;
+    if (!listAfterRecovery(*folder, oldNames))
         return; // the folder cannot be searched
-    std::vector<std::string> newNames(oldNames.size());
+    // The case map keeps every length, so one map of all the bytes gives
+    // each file's new name at the same place.
+    NameList newNames = oldNames;
+    mapCase(newNames.bytes().data(), newNames.bytes().size(), lowerMode);
 
     CaseRenamer renamer(*folder, lowerMode, oldNames);
     std::vector<Renamed> renamed;
+    renamed.reserve(oldNames.size());
+    std::string from;
+    std::string to;
     std::int32_t renamedCount = 0;
     for (std::size_t i = 0; i < oldNames.size(); ++i) {
-        newNames[i] = caseFor(oldNames[i], lowerMode);
         bool respelled = false;
         // A name already in case needs no call: renaming it to itself
         // succeeds while it exists, and the re-read below tells that.
         if (newNames[i] != oldNames[i]) {
-            const auto outcome = renamer.rename(oldNames[i], newNames[i]);
+            from.assign(oldNames[i]);
+            to.assign(newNames[i]);
+            const auto outcome = renamer.rename(from, to);
             if (outcome == CaseRenamer::Outcome::Failed)
                 continue;
             respelled = outcome == CaseRenamer::Outcome::Respelled;
