@@ -62,9 +62,12 @@ TMainForm::TMainForm()
     keepSunkenEdge(FolderEdit);
     keepTextUnselectedOnTab(FolderEdit);
 
+    // Owner data: the list asks for a row's texts when it shows them, and
+    // holds no copy of the names.
     ListView =
         createChild("ListView", WC_LISTVIEWA,
-                    LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+                    LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP,
+                    WS_EX_CLIENTEDGE);
     keepSunkenEdge(ListView);
     // Hover selection without underlining, and rows selected across their
     // full width.
@@ -127,7 +130,29 @@ void TMainForm::activated(HWND from) {
         logic_.FormActivate();
 }
 
-bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
+bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+    if (message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->hwndFrom != ListView)
+            return false;
+        switch (header->code) {
+        case LVN_GETDISPINFOA:
+            answerRowText(reinterpret_cast<NMLVDISPINFOA*>(lParam)->item);
+            result = 0;
+            return true;
+        case LVN_GETDISPINFOW:
+            answerRowText(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item);
+            result = 0;
+            return true;
+        case LVN_ODFINDITEMA:
+        case LVN_ODFINDITEMW:
+            // No search by typing: the list keeps no texts to search in.
+            result = -1;
+            return true;
+        default:
+            return false;
+        }
+    }
     if (message == WM_DESTROY) {
         // Closing the main window ends the program.
         Application::terminate(0);
@@ -158,32 +183,46 @@ void TMainForm::setFolderText(const std::string& text) {
 
 void TMainForm::clearRows() {
     SendMessageA(ListView, LVM_DELETEALLITEMS, 0, 0);
+    rows_.clear();
+}
+
+std::string TMainForm::rowText(std::size_t row, int column) const {
+    if (row >= rows_.size())
+        return {};
+    return column == 0 ? std::to_string(row + 1) : std::string(rows_.name(row));
+}
+
+void TMainForm::answerRowText(LVITEMA& item) const {
+    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0)
+        return;
+    const std::string text = rowText(static_cast<std::size_t>(item.iItem), item.iSubItem);
+    lstrcpynA(item.pszText, text.c_str(), item.cchTextMax);
+}
+
+void TMainForm::answerRowText(LVITEMW& item) const {
+    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0)
+        return;
+    const std::string text = rowText(static_cast<std::size_t>(item.iItem), item.iSubItem);
+    // The names are bytes in the ANSI code page, as the pass reported them.
+    const int written = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                            item.pszText, item.cchTextMax - 1);
+    item.pszText[written] = L'\0';
 }
 
 void TMainForm::appendRows(velmora::forms::ListRows&& rows) {
     if (rows.empty())
         return;
-    auto count = static_cast<int>(SendMessageA(ListView, LVM_GETITEMCOUNT, 0, 0));
-    SendMessageA(ListView, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(ListView, LVM_SETITEMCOUNT, count + rows.size(), 0);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        std::string name(rows.name(row));
-        std::string number = std::to_string(count + 1);
-        LVITEMA item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = count;
-        item.pszText = number.data();
-        SendMessageA(ListView, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        item.iSubItem = 1;
-        item.pszText = const_cast<char*>(name.c_str());
-        SendMessageA(ListView, LVM_SETITEMTEXTA, count, reinterpret_cast<LPARAM>(&item));
-        ++count;
-    }
+    // An empty list takes the rows' memory; a longer one copies their bytes.
+    if (rows_.empty())
+        rows_ = std::move(rows);
+    else
+        rows_.append(rows);
+    const auto count = static_cast<int>(rows_.size());
+    SendMessageA(ListView, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
     LVITEMA selected{};
     selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     selected.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(ListView, LVM_SETITEMSTATE, count - 1, reinterpret_cast<LPARAM>(&selected));
-    SendMessageA(ListView, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(ListView, nullptr, TRUE);
 }
 
