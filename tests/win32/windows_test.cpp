@@ -302,6 +302,19 @@ TEST_F(Win32Windows, AboutOpensWithOKLitAndOKCloses) {
         EXPECT_EQ(GetFocus(), about_->memo());
         EXPECT_EQ(textOf(about_->memo()).substr(0, 28), "Velmora is simple program \r\n");
         EXPECT_NE(GetWindowLongA(about_->memo(), GWL_STYLE) & ES_READONLY, 0);
+        // Neither the wheel nor the keys scroll the first line away.
+        const HWND memo = about_->memo();
+        const auto wheelDown = static_cast<WORD>(-3 * WHEEL_DELTA);
+        SendMessageA(memo, WM_MOUSEWHEEL, MAKEWPARAM(0, wheelDown), 0);
+        for (const WPARAM key : {VK_END, VK_DOWN, VK_NEXT}) {
+            SendMessageA(memo, WM_KEYDOWN, key, 0);
+            SendMessageA(memo, WM_KEYUP, key, 0);
+        }
+        SendMessageA(memo, EM_SETSEL, 0, -1);
+        SendMessageA(memo, EM_SCROLLCARET, 0, 0);
+        pumpMessages();
+        EXPECT_EQ(SendMessageA(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+        SendMessageA(memo, EM_SETSEL, 0, 0);
         pointAt(*about_, "Image1");
         EXPECT_FALSE(about_->isShown("OKac"));
         pointAt(*about_, "OKin");

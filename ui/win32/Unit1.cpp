@@ -38,8 +38,6 @@ const char* nameOf(MainControl control) {
     return "";
 }
 
-constexpr COLORREF kGrey = RGB(128, 128, 128);
-
 } // namespace
 
 std::string browseForFolder(HWND owner, const std::string& caption) {
@@ -74,9 +72,12 @@ TMainForm::TMainForm()
     SendMessageA(ListView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT,
                  LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT);
     SendMessageA(ListView, LVM_SETHOVERTIME, 0, 1);
+    // The lit row alone shows where the list stands: no focus frame.
+    SendMessageA(ListView, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    SendMessageA(ListView, LVM_SETCALLBACKMASK, LVIS_FOCUSED, 0);
     SendMessageA(ListView, LVM_SETBKCOLOR, 0, RGB(0, 0, 0));
     SendMessageA(ListView, LVM_SETTEXTBKCOLOR, 0, RGB(0, 0, 0));
-    SendMessageA(ListView, LVM_SETTEXTCOLOR, 0, kGrey);
+    SendMessageA(ListView, LVM_SETTEXTCOLOR, 0, skin::kMidGrey);
     const struct {
         const char* title;
         int width;
@@ -144,6 +145,9 @@ bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& resu
             answerRowText(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item);
             result = 0;
             return true;
+        case NM_CUSTOMDRAW:
+            result = drawRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+            return true;
         case LVN_ODFINDITEMA:
         case LVN_ODFINDITEMW:
             // No search by typing: the list keeps no texts to search in.
@@ -186,6 +190,33 @@ void TMainForm::clearRows() {
     rows_.clear();
 }
 
+LRESULT TMainForm::drawRow(NMLVCUSTOMDRAW& draw) const {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
+        return CDRF_DODEFAULT;
+    // The selected row lit in the skin's colours across the whole width,
+    // and only while the list has the focus; no focus frame.
+    const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
+    const bool lit =
+        GetFocus() == ListView && SendMessageA(ListView, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
+    draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS);
+    draw.clrText = lit ? skin::kYellowGreen : skin::kMidGrey;
+    draw.clrTextBk = lit ? skin::kDarkGrey : skin::kBlack;
+    if (lit) {
+        RECT band{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageA(ListView, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&band));
+        RECT client;
+        GetClientRect(ListView, &client);
+        band.left = client.left;
+        band.right = client.right;
+        const HBRUSH brush = CreateSolidBrush(skin::kDarkGrey);
+        FillRect(draw.nmcd.hdc, &band, brush);
+        DeleteObject(brush);
+    }
+    return CDRF_NEWFONT;
+}
+
 std::string TMainForm::rowText(std::size_t row, int column) const {
     if (row >= rows_.size())
         return {};
@@ -213,7 +244,8 @@ void TMainForm::appendRows(velmora::forms::ListRows&& rows) {
     if (rows.empty())
         return;
     // An empty list takes the rows' memory; a longer one copies their bytes.
-    if (rows_.empty())
+    const bool wasEmpty = rows_.empty();
+    if (wasEmpty)
         rows_ = std::move(rows);
     else
         rows_.append(rows);
@@ -223,6 +255,9 @@ void TMainForm::appendRows(velmora::forms::ListRows&& rows) {
     selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     selected.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(ListView, LVM_SETITEMSTATE, count - 1, reinterpret_cast<LPARAM>(&selected));
+    // Selecting the last row must not scroll a new list away from its first.
+    if (wasEmpty)
+        SendMessageA(ListView, LVM_ENSUREVISIBLE, 0, FALSE);
     InvalidateRect(ListView, nullptr, TRUE);
 }
 
@@ -230,6 +265,12 @@ std::string TMainForm::pickFolder(const std::string& caption) {
     // The dialog disables its owner; the About window takes no input either.
     const HWND about = AboutForm != nullptr ? AboutForm->handle() : nullptr;
     const bool aboutWasEnabled = about != nullptr && EnableWindow(about, FALSE) == FALSE;
+    // No hint, pending or shown, over the dialog.
+    SendMessageA(hints(), TTM_ACTIVATE, FALSE, 0);
+    struct HintsBack {
+        HWND hints;
+        ~HintsBack() { SendMessageA(hints, TTM_ACTIVATE, TRUE, 0); }
+    } hintsBack{hints()};
     std::string folder;
     try {
         folder = pickFolder_(handle(), caption);

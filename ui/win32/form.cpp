@@ -291,6 +291,9 @@ LRESULT Form::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
         relayToHint(message, wParam, lParam);
+        // A click answers the pointer's rest: the hint it was waiting for
+        // must not come up after it.
+        SendMessageA(hints_, TTM_POP, 0, 0);
         pressed_ = controlAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         SetCapture(window_);
         return 0;
