@@ -38,6 +38,12 @@ const char* nameOf(MainControl control) {
     return "";
 }
 
+int CALLBACK titleFolderDialog(HWND dialog, UINT message, LPARAM, LPARAM title) {
+    if (message == BFFM_INITIALIZED)
+        SetWindowTextA(dialog, reinterpret_cast<const char*>(title));
+    return 0;
+}
+
 } // namespace
 
 std::string browseForFolder(HWND owner, const std::string& caption) {
@@ -45,6 +51,9 @@ std::string browseForFolder(HWND owner, const std::string& caption) {
     browse.hwndOwner = owner;
     browse.lpszTitle = caption.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
+    // The dialog's own title is the caption too, not the system's default.
+    browse.lpfn = &titleFolderDialog;
+    browse.lParam = reinterpret_cast<LPARAM>(caption.c_str());
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&browse);
     if (chosen == nullptr)
         return {};
