@@ -5,6 +5,7 @@
 #include "ui/win32/Unit1.h"
 #include "ui/win32/Unit2.h"
 #include "ui/win32/application.h"
+#include "ui/win32/ui_layout_Unit1.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,22 @@ TEST_F(Win32Windows, OpensCentredWithLOLitAndTheCaretInTheFolderBox) {
     EXPECT_FALSE(IsWindowVisible(main_->listView()));
     EXPECT_EQ(GetFocus(), main_->folderEdit());
     EXPECT_FALSE(IsWindowVisible(about_->handle()));
+}
+
+TEST(Win32Bitmaps, EveryBitmapComesAlsoAtTwiceItsSize) {
+    for (const auto& control : velmora::win32::kUnit1Layout) {
+        if (*control.bitmap == '\0')
+            continue;
+        const auto bitmap = static_cast<HBITMAP>(
+            LoadImageA(GetModuleHandleA(nullptr), (std::string(control.bitmap) + "2x").c_str(),
+                       IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+        ASSERT_NE(bitmap, nullptr) << control.bitmap;
+        BITMAP picture{};
+        GetObjectA(bitmap, sizeof picture, &picture);
+        EXPECT_EQ(picture.bmWidth, 2 * control.width) << control.bitmap;
+        EXPECT_EQ(picture.bmHeight, 2 * control.height) << control.bitmap;
+        DeleteObject(bitmap);
+    }
 }
 
 TEST_F(Win32Windows, HoverPairsLightAndClear) {

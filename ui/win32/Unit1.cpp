@@ -197,32 +197,29 @@ void TMainForm::setFolderText(const std::string& text) {
 void TMainForm::clearRows() {
     SendMessageA(ListView, LVM_DELETEALLITEMS, 0, 0);
     rows_.clear();
+    fitLastColumn();
+}
+
+void TMainForm::fitLastColumn() {
+    // The names' column reaches the list's right edge, beside the scroll bar
+    // once there is one: a lit row spans the whole width, and the list never
+    // needs a horizontal scroll bar for a single pixel.
+    SendMessageA(ListView, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 LRESULT TMainForm::drawRow(NMLVCUSTOMDRAW& draw) const {
     if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
         return CDRF_NOTIFYITEMDRAW;
+    const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
     if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
         return CDRF_DODEFAULT;
-    // The selected row lit in the skin's colours across the whole width,
-    // and only while the list has the focus; no focus frame.
-    const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
+    // The selected row lit in the skin's colours, and only while the list
+    // has the focus; no focus frame.
     const bool lit =
         GetFocus() == ListView && SendMessageA(ListView, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
     draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS);
     draw.clrText = lit ? skin::kYellowGreen : skin::kMidGrey;
     draw.clrTextBk = lit ? skin::kDarkGrey : skin::kBlack;
-    if (lit) {
-        RECT band{LVIR_BOUNDS, 0, 0, 0};
-        SendMessageA(ListView, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&band));
-        RECT client;
-        GetClientRect(ListView, &client);
-        band.left = client.left;
-        band.right = client.right;
-        const HBRUSH brush = CreateSolidBrush(skin::kDarkGrey);
-        FillRect(draw.nmcd.hdc, &band, brush);
-        DeleteObject(brush);
-    }
     return CDRF_NEWFONT;
 }
 
@@ -260,6 +257,7 @@ void TMainForm::appendRows(velmora::forms::ListRows&& rows) {
         rows_.append(rows);
     const auto count = static_cast<int>(rows_.size());
     SendMessageA(ListView, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
+    fitLastColumn();
     LVITEMA selected{};
     selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     selected.state = LVIS_SELECTED | LVIS_FOCUSED;

@@ -48,6 +48,7 @@ private:
     void appendRows(velmora::forms::ListRows&& rows) override;
     std::string pickFolder(const std::string& caption) override;
     LRESULT drawRow(NMLVCUSTOMDRAW& draw) const;
+    void fitLastColumn();
     // A row's text in a column: its number from 1, or its name.
     std::string rowText(std::size_t row, int column) const;
     void answerRowText(LVITEMA& item) const;
