@@ -264,7 +264,9 @@ HFONT Form::fontFor(const ControlLayout& control) {
     const auto index = static_cast<std::size_t>(&control - layout_.data());
     if (fonts_[index] == nullptr) {
         const char* face = *control.font != '\0' ? control.font : "MS Sans Serif";
-        fonts_[index] = createFontOrStandIn(face, scaled(kFontHeight));
+        // Rounded towards the smaller letters: the memo's eleven lines must
+        // still fit its height at scales such as 1.5.
+        fonts_[index] = createFontOrStandIn(face, kFontHeight * dpi_ / kBaseDpi);
     }
     return fonts_[index];
 }
