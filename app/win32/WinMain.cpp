@@ -10,6 +10,9 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     using namespace velmora::win32;
     try {
+        // The windows scale themselves, with their double-size bitmaps on a
+        // screen of high resolution, rather than being blown up by the system.
+        SetProcessDPIAware();
         Application::initialise();
         TMainForm MainForm;
         TAboutForm AboutForm(MainForm.handle());

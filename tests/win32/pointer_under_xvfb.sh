@@ -2,7 +2,7 @@
 # Runs the Windows program under Wine in Xvfb with no window manager and
 # drives it with a real pointer and keyboard: LO lit at start, FIND lit with
 # its hint, a typed folder renamed to lower and then, after UP, to upper case
-# with the rows shown, About opened and closed by OK, and Close ending the
+# with the rows shown and lit under the pointer, About opened and closed by OK, and Close ending the
 # program with code 0. Checks the files on disk and the lit colours on screen.
 # Expects WINEPREFIX and the rest of Wine's set-up from the caller.
 # Usage: pointer_under_xvfb.sh VELMORA_EXE [SCREENSHOT_DIR]
@@ -89,6 +89,15 @@ rename_now "INDEX.HTML Images LOGO.GIF STYLE.CSS "
 [ "$(cat "$work/Site/INDEX.HTML")" = Index.HTML ] || fail "content moved"
 background
 shot renamed-upper
+
+# A row under the pointer in the focused list is lit in the skin's colours
+# across the list's width: a dark grey band with yellow-green letters.
+at 200 57
+xdotool click 1
+shot row-lit
+[ "$(pixels row-lit "$green" 183x14 128 50)" -gt 20 ] || fail "the row under the pointer is not lit"
+[ "$(pixels row-lit 'rgb(65,65,65)' 10x10 302 52)" -gt 80 ] ||
+    fail "the lit band does not reach the list's right edge"
 
 # About opens over the main window, with OK lit, and OK closes it.
 at 71 161

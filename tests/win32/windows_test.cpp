@@ -5,6 +5,7 @@
 #include "ui/win32/Unit1.h"
 #include "ui/win32/Unit2.h"
 #include "ui/win32/application.h"
+#include "ui/win32/ui_layout_Unit1.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,22 @@ TEST_F(Win32Windows, OpensCentredWithLOLitAndTheCaretInTheFolderBox) {
     EXPECT_FALSE(IsWindowVisible(about_->handle()));
 }
 
+TEST(Win32Bitmaps, EveryBitmapComesAlsoAtTwiceItsSize) {
+    for (const auto& control : velmora::win32::kUnit1Layout) {
+        if (*control.bitmap == '\0')
+            continue;
+        const auto bitmap = static_cast<HBITMAP>(
+            LoadImageA(GetModuleHandleA(nullptr), (std::string(control.bitmap) + "2x").c_str(),
+                       IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+        ASSERT_NE(bitmap, nullptr) << control.bitmap;
+        BITMAP picture{};
+        GetObjectA(bitmap, sizeof picture, &picture);
+        EXPECT_EQ(picture.bmWidth, 2 * control.width) << control.bitmap;
+        EXPECT_EQ(picture.bmHeight, 2 * control.height) << control.bitmap;
+        DeleteObject(bitmap);
+    }
+}
+
 TEST_F(Win32Windows, HoverPairsLightAndClear) {
     pointAt(*main_, "FindIn");
     EXPECT_TRUE(main_->isShown("FindAc"));
@@ -302,6 +319,19 @@ TEST_F(Win32Windows, AboutOpensWithOKLitAndOKCloses) {
         EXPECT_EQ(GetFocus(), about_->memo());
         EXPECT_EQ(textOf(about_->memo()).substr(0, 28), "Velmora is simple program \r\n");
         EXPECT_NE(GetWindowLongA(about_->memo(), GWL_STYLE) & ES_READONLY, 0);
+        // Neither the wheel nor the keys scroll the first line away.
+        const HWND memo = about_->memo();
+        const auto wheelDown = static_cast<WORD>(-3 * WHEEL_DELTA);
+        SendMessageA(memo, WM_MOUSEWHEEL, MAKEWPARAM(0, wheelDown), 0);
+        for (const WPARAM key : {VK_END, VK_DOWN, VK_NEXT}) {
+            SendMessageA(memo, WM_KEYDOWN, key, 0);
+            SendMessageA(memo, WM_KEYUP, key, 0);
+        }
+        SendMessageA(memo, EM_SETSEL, 0, -1);
+        SendMessageA(memo, EM_SCROLLCARET, 0, 0);
+        pumpMessages();
+        EXPECT_EQ(SendMessageA(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+        SendMessageA(memo, EM_SETSEL, 0, 0);
         pointAt(*about_, "Image1");
         EXPECT_FALSE(about_->isShown("OKac"));
         pointAt(*about_, "OKin");

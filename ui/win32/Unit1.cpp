@@ -38,7 +38,11 @@ const char* nameOf(MainControl control) {
     return "";
 }
 
-constexpr COLORREF kGrey = RGB(128, 128, 128);
+int CALLBACK titleFolderDialog(HWND dialog, UINT message, LPARAM, LPARAM title) {
+    if (message == BFFM_INITIALIZED)
+        SetWindowTextA(dialog, reinterpret_cast<const char*>(title));
+    return 0;
+}
 
 } // namespace
 
@@ -47,6 +51,9 @@ std::string browseForFolder(HWND owner, const std::string& caption) {
     browse.hwndOwner = owner;
     browse.lpszTitle = caption.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
+    // The dialog's own title is the caption too, not the system's default.
+    browse.lpfn = &titleFolderDialog;
+    browse.lParam = reinterpret_cast<LPARAM>(caption.c_str());
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&browse);
     if (chosen == nullptr)
         return {};
@@ -62,18 +69,24 @@ TMainForm::TMainForm()
     keepSunkenEdge(FolderEdit);
     keepTextUnselectedOnTab(FolderEdit);
 
+    // Owner data: the list asks for a row's texts when it shows them, and
+    // holds no copy of the names.
     ListView =
         createChild("ListView", WC_LISTVIEWA,
-                    LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+                    LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP,
+                    WS_EX_CLIENTEDGE);
     keepSunkenEdge(ListView);
     // Hover selection without underlining, and rows selected across their
     // full width.
     SendMessageA(ListView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT,
                  LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT);
     SendMessageA(ListView, LVM_SETHOVERTIME, 0, 1);
+    // The lit row alone shows where the list stands: no focus frame.
+    SendMessageA(ListView, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    SendMessageA(ListView, LVM_SETCALLBACKMASK, LVIS_FOCUSED, 0);
     SendMessageA(ListView, LVM_SETBKCOLOR, 0, RGB(0, 0, 0));
     SendMessageA(ListView, LVM_SETTEXTBKCOLOR, 0, RGB(0, 0, 0));
-    SendMessageA(ListView, LVM_SETTEXTCOLOR, 0, kGrey);
+    SendMessageA(ListView, LVM_SETTEXTCOLOR, 0, skin::kMidGrey);
     const struct {
         const char* title;
         int width;
@@ -82,7 +95,7 @@ TMainForm::TMainForm()
         LVCOLUMNA column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = const_cast<char*>(columns[i].title);
-        column.cx = columns[i].width;
+        column.cx = scaled(columns[i].width);
         column.iSubItem = i;
         SendMessageA(ListView, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
     }
@@ -127,7 +140,32 @@ void TMainForm::activated(HWND from) {
         logic_.FormActivate();
 }
 
-bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
+bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+    if (message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->hwndFrom != ListView)
+            return false;
+        switch (header->code) {
+        case LVN_GETDISPINFOA:
+            answerRowText(reinterpret_cast<NMLVDISPINFOA*>(lParam)->item);
+            result = 0;
+            return true;
+        case LVN_GETDISPINFOW:
+            answerRowText(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item);
+            result = 0;
+            return true;
+        case NM_CUSTOMDRAW:
+            result = drawRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+            return true;
+        case LVN_ODFINDITEMA:
+        case LVN_ODFINDITEMW:
+            // No search by typing: the list keeps no texts to search in.
+            result = -1;
+            return true;
+        default:
+            return false;
+        }
+    }
     if (message == WM_DESTROY) {
         // Closing the main window ends the program.
         Application::terminate(0);
@@ -158,32 +196,75 @@ void TMainForm::setFolderText(const std::string& text) {
 
 void TMainForm::clearRows() {
     SendMessageA(ListView, LVM_DELETEALLITEMS, 0, 0);
+    rows_.clear();
+    fitLastColumn();
+}
+
+void TMainForm::fitLastColumn() {
+    // The names' column reaches the list's right edge, beside the scroll bar
+    // once there is one: a lit row spans the whole width, and the list never
+    // needs a horizontal scroll bar for a single pixel.
+    SendMessageA(ListView, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER);
+}
+
+LRESULT TMainForm::drawRow(NMLVCUSTOMDRAW& draw) const {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
+        return CDRF_DODEFAULT;
+    // The selected row lit in the skin's colours, and only while the list
+    // has the focus; no focus frame.
+    const bool lit =
+        GetFocus() == ListView && SendMessageA(ListView, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
+    draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS);
+    draw.clrText = lit ? skin::kYellowGreen : skin::kMidGrey;
+    draw.clrTextBk = lit ? skin::kDarkGrey : skin::kBlack;
+    return CDRF_NEWFONT;
+}
+
+std::string TMainForm::rowText(std::size_t row, int column) const {
+    if (row >= rows_.size())
+        return {};
+    return column == 0 ? std::to_string(row + 1) : std::string(rows_.name(row));
+}
+
+void TMainForm::answerRowText(LVITEMA& item) const {
+    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0)
+        return;
+    const std::string text = rowText(static_cast<std::size_t>(item.iItem), item.iSubItem);
+    lstrcpynA(item.pszText, text.c_str(), item.cchTextMax);
+}
+
+void TMainForm::answerRowText(LVITEMW& item) const {
+    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0)
+        return;
+    const std::string text = rowText(static_cast<std::size_t>(item.iItem), item.iSubItem);
+    // The names are bytes in the ANSI code page, as the pass reported them.
+    const int written = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                            item.pszText, item.cchTextMax - 1);
+    item.pszText[written] = L'\0';
 }
 
 void TMainForm::appendRows(velmora::forms::ListRows&& rows) {
     if (rows.empty())
         return;
-    auto count = static_cast<int>(SendMessageA(ListView, LVM_GETITEMCOUNT, 0, 0));
-    SendMessageA(ListView, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(ListView, LVM_SETITEMCOUNT, count + rows.size(), 0);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        std::string name(rows.name(row));
-        std::string number = std::to_string(count + 1);
-        LVITEMA item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = count;
-        item.pszText = number.data();
-        SendMessageA(ListView, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        item.iSubItem = 1;
-        item.pszText = const_cast<char*>(name.c_str());
-        SendMessageA(ListView, LVM_SETITEMTEXTA, count, reinterpret_cast<LPARAM>(&item));
-        ++count;
-    }
+    // An empty list takes the rows' memory; a longer one copies their bytes.
+    const bool wasEmpty = rows_.empty();
+    if (wasEmpty)
+        rows_ = std::move(rows);
+    else
+        rows_.append(rows);
+    const auto count = static_cast<int>(rows_.size());
+    SendMessageA(ListView, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
+    fitLastColumn();
     LVITEMA selected{};
     selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     selected.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(ListView, LVM_SETITEMSTATE, count - 1, reinterpret_cast<LPARAM>(&selected));
-    SendMessageA(ListView, WM_SETREDRAW, TRUE, 0);
+    // Selecting the last row must not scroll a new list away from its first.
+    if (wasEmpty)
+        SendMessageA(ListView, LVM_ENSUREVISIBLE, 0, FALSE);
     InvalidateRect(ListView, nullptr, TRUE);
 }
 
@@ -191,6 +272,12 @@ std::string TMainForm::pickFolder(const std::string& caption) {
     // The dialog disables its owner; the About window takes no input either.
     const HWND about = AboutForm != nullptr ? AboutForm->handle() : nullptr;
     const bool aboutWasEnabled = about != nullptr && EnableWindow(about, FALSE) == FALSE;
+    // No hint, pending or shown, over the dialog.
+    SendMessageA(hints(), TTM_ACTIVATE, FALSE, 0);
+    struct HintsBack {
+        HWND hints;
+        ~HintsBack() { SendMessageA(hints, TTM_ACTIVATE, TRUE, 0); }
+    } hintsBack{hints()};
     std::string folder;
     try {
         folder = pickFolder_(handle(), caption);

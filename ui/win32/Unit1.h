@@ -5,6 +5,8 @@
 #include "forms/Unit1.h"
 #include "ui/win32/form.h"
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 
@@ -45,6 +47,12 @@ private:
     void clearRows() override;
     void appendRows(velmora::forms::ListRows&& rows) override;
     std::string pickFolder(const std::string& caption) override;
+    LRESULT drawRow(NMLVCUSTOMDRAW& draw) const;
+    void fitLastColumn();
+    // A row's text in a column: its number from 1, or its name.
+    std::string rowText(std::size_t row, int column) const;
+    void answerRowText(LVITEMA& item) const;
+    void answerRowText(LVITEMW& item) const;
     void setBusy(bool busy) override;
     void closeWindow() override;
     void minimizeApplication() override;
@@ -52,6 +60,8 @@ private:
 
     HWND FolderEdit = nullptr;
     HWND ListView = nullptr;
+    // What the list shows: it asks for each row's texts as it draws them.
+    forms::ListRows rows_;
     TAboutForm* AboutForm = nullptr;
     FolderPicker pickFolder_;
     forms::TMainForm logic_{*this};

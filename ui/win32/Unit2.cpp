@@ -1,11 +1,15 @@
 #include "ui/win32/Unit2.h"
 
+#include "ui/win32/controls.h"
 #include "ui/win32/ui_layout_Unit2.h"
 
 namespace velmora::win32 {
 
 TAboutForm::TAboutForm(HWND owner) : Form(kUnit2Layout, owner, "About Velmora"), owner_(owner) {
     Memo = createChild("Memo", "EDIT", ES_MULTILINE | ES_READONLY | WS_TABSTOP, 0);
+    keepFirstLineShown(Memo);
+    // Every line fits its width at any scale only without the box's margins.
+    SendMessageA(Memo, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 }
 
 void TAboutForm::mouseMoved(std::string_view control) {

@@ -20,13 +20,14 @@ constexpr UINT kHintWakeUpMs = 500;
 constexpr UINT kHintDurationMs = 2500;
 // 8 points at 96 pixels per inch.
 constexpr int kFontHeight = -11;
+constexpr int kBaseDpi = 96;
 
 HINSTANCE instance() {
     return GetModuleHandleA(nullptr);
 }
 
-HFONT createFont(const char* face) {
-    return CreateFontA(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+HFONT createFont(const char* face, int height) {
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, face);
 }
@@ -45,8 +46,8 @@ bool hasFace(HFONT font, const char* face) {
 // The windows were drawn for these faces. Where one is missing (Wine has
 // neither), a stand-in of like width keeps the texts inside their boxes, as
 // the Qt windows do.
-HFONT createFontOrStandIn(const char* face) {
-    const HFONT font = createFont(face);
+HFONT createFontOrStandIn(const char* face, int height) {
+    const HFONT font = createFont(face, height);
     if (hasFace(font, face))
         return font;
     static const struct {
@@ -56,7 +57,7 @@ HFONT createFontOrStandIn(const char* face) {
     for (const auto& entry : standIns) {
         if (lstrcmpiA(entry.face, face) != 0)
             continue;
-        const HFONT standIn = createFont(entry.standIn);
+        const HFONT standIn = createFont(entry.standIn, height);
         if (hasFace(standIn, entry.standIn)) {
             DeleteObject(font);
             return standIn;
@@ -81,8 +82,23 @@ void registerClass(WNDPROC windowProc) {
     (void)registered;
 }
 
-RECT rectOf(const ControlLayout& control) {
-    return {control.left, control.top, control.left + control.width, control.top + control.height};
+int screenDpi() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : kBaseDpi;
+}
+
+// A bitmap drawn at twice the size, for screens of high resolution; the
+// one of the layout's size where there is none.
+HBITMAP loadBitmap(const char* name, bool doubleSize) {
+    if (doubleSize) {
+        const std::string larger = std::string(name) + "2x";
+        if (const auto bitmap = static_cast<HBITMAP>(
+                LoadImageA(instance(), larger.c_str(), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)))
+            return bitmap;
+    }
+    return static_cast<HBITMAP>(LoadImageA(instance(), name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
 }
 
 } // namespace
@@ -90,18 +106,19 @@ RECT rectOf(const ControlLayout& control) {
 POINT Form::lastPointer_{-1, -1};
 
 Form::Form(std::span<const ControlLayout> layout, HWND owner, const char* caption)
-    : layout_(layout), shown_(layout.size()), bitmaps_(layout.size()), fonts_(layout.size()) {
+    : layout_(layout), shown_(layout.size()), bitmaps_(layout.size()), fonts_(layout.size()),
+      dpi_(screenDpi()) {
     registerClass(&Form::windowProc);
     SIZE size{0, 0};
     for (std::size_t i = 0; i < layout_.size(); ++i) {
         const ControlLayout& control = layout_[i];
         shown_[i] = control.visible;
         if (control.kind == ControlKind::Image)
-            bitmaps_[i] = static_cast<HBITMAP>(
-                LoadImageA(instance(), control.bitmap, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+            bitmaps_[i] = loadBitmap(control.bitmap, dpi_ > kBaseDpi);
         // The window sizes itself to its content.
-        size.cx = std::max(size.cx, static_cast<LONG>(control.left + control.width));
-        size.cy = std::max(size.cy, static_cast<LONG>(control.top + control.height));
+        const RECT area = areaOf(control);
+        size.cx = std::max(size.cx, area.right);
+        size.cy = std::max(size.cy, area.bottom);
     }
     // A window with no owner gets a taskbar button; an owned one goes with
     // its owner.
@@ -124,7 +141,7 @@ Form::Form(std::span<const ControlLayout> layout, HWND owner, const char* captio
         tool.cbSize = TTTOOLINFOA_V2_SIZE; // understood by every comctl32
         tool.hwnd = window_;
         tool.uId = i;
-        tool.rect = shown_[i] ? win32::rectOf(layout_[i]) : RECT{};
+        tool.rect = shown_[i] ? areaOf(layout_[i]) : RECT{};
         tool.lpszText = const_cast<char*>(layout_[i].hint);
         SendMessageA(hints_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -176,8 +193,17 @@ bool Form::isShown(std::string_view control) const {
     return shown_[indexOf(control)];
 }
 
+int Form::scaled(int length) const {
+    return MulDiv(length, dpi_, kBaseDpi);
+}
+
+RECT Form::areaOf(const ControlLayout& control) const {
+    return {scaled(control.left), scaled(control.top), scaled(control.left + control.width),
+            scaled(control.top + control.height)};
+}
+
 RECT Form::rectOf(std::string_view control) const {
-    return win32::rectOf(layout_[indexOf(control)]);
+    return areaOf(layout_[indexOf(control)]);
 }
 
 void Form::setShown(std::string_view control, bool shown) {
@@ -185,7 +211,7 @@ void Form::setShown(std::string_view control, bool shown) {
     if (shown_[index] == shown)
         return;
     shown_[index] = shown;
-    const RECT area = win32::rectOf(layout_[index]);
+    const RECT area = areaOf(layout_[index]);
     if (layout_[index].kind == ControlKind::Image || layout_[index].kind == ControlKind::Label) {
         InvalidateRect(window_, &area, FALSE);
     } else if (const HWND child = GetDlgItem(window_, index + 1)) {
@@ -207,7 +233,7 @@ int Form::controlAt(POINT client) const {
     if (child != nullptr && child != window_)
         return -1;
     for (int i = static_cast<int>(layout_.size()) - 1; i >= 0; --i) {
-        const RECT area = win32::rectOf(layout_[i]);
+        const RECT area = areaOf(layout_[i]);
         if (shown_[i] && PtInRect(&area, client))
             return i;
     }
@@ -220,9 +246,10 @@ HWND Form::createChild(std::string_view control, const char* className, DWORD st
     const ControlLayout& layout = layout_[index];
     if (layout.visible)
         style |= WS_VISIBLE;
+    const RECT area = areaOf(layout);
     const HWND child = CreateWindowExA(
-        exStyle, className, layout.text, WS_CHILD | WS_CLIPSIBLINGS | style, layout.left,
-        layout.top, layout.width, layout.height, window_,
+        exStyle, className, layout.text, WS_CHILD | WS_CLIPSIBLINGS | style, area.left, area.top,
+        area.right - area.left, area.bottom - area.top, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(index + 1)), instance(), nullptr);
     if (child == nullptr)
         throw std::runtime_error("Cannot create the control " + std::string(control));
@@ -237,7 +264,9 @@ HFONT Form::fontFor(const ControlLayout& control) {
     const auto index = static_cast<std::size_t>(&control - layout_.data());
     if (fonts_[index] == nullptr) {
         const char* face = *control.font != '\0' ? control.font : "MS Sans Serif";
-        fonts_[index] = createFontOrStandIn(face);
+        // Rounded towards the smaller letters: the memo's eleven lines must
+        // still fit its height at scales such as 1.5.
+        fonts_[index] = createFontOrStandIn(face, kFontHeight * dpi_ / kBaseDpi);
     }
     return fonts_[index];
 }
@@ -291,6 +320,9 @@ LRESULT Form::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
         relayToHint(message, wParam, lParam);
+        // A click answers the pointer's rest: the hint it was waiting for
+        // must not come up after it.
+        SendMessageA(hints_, TTM_POP, 0, 0);
         pressed_ = controlAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         SetCapture(window_);
         return 0;
@@ -386,13 +418,25 @@ void Form::paint() {
         if (!shown_[i])
             continue;
         if (control.kind == ControlKind::Image && bitmaps_[i] != nullptr) {
+            const RECT area = areaOf(control);
+            const int width = area.right - area.left;
+            const int height = area.bottom - area.top;
+            BITMAP picture{};
+            GetObjectA(bitmaps_[i], sizeof picture, &picture);
             const HGDIOBJ old = SelectObject(pictures, bitmaps_[i]);
-            BitBlt(canvas, control.left, control.top, control.width, control.height, pictures, 0, 0,
-                   SRCCOPY);
+            if (picture.bmWidth == width && picture.bmHeight == height) {
+                BitBlt(canvas, area.left, area.top, width, height, pictures, 0, 0, SRCCOPY);
+            } else {
+                // Between the two sizes: smoothed, not every other pixel doubled.
+                SetStretchBltMode(canvas, HALFTONE);
+                SetBrushOrgEx(canvas, 0, 0, nullptr);
+                StretchBlt(canvas, area.left, area.top, width, height, pictures, 0, 0,
+                           picture.bmWidth, picture.bmHeight, SRCCOPY);
+            }
             SelectObject(pictures, old);
         } else if (control.kind == ControlKind::Label) {
             // Transparent: the picture below shows around the letters.
-            RECT area = win32::rectOf(control);
+            RECT area = areaOf(control);
             const HGDIOBJ old = SelectObject(canvas, fontFor(control));
             SetBkMode(canvas, TRANSPARENT);
             SetTextColor(canvas, RGB(128, 128, 128));

@@ -43,6 +43,9 @@ public:
     int controlAt(POINT client) const;
     const ControlLayout& layout(int index) const { return layout_[index]; }
     RECT rectOf(std::string_view control) const;
+    // A length of the layout in pixels of this screen: the layout is drawn
+    // for 96 pixels per inch.
+    int scaled(int length) const;
 
 protected:
     virtual void mouseMoved(std::string_view control) = 0;
@@ -62,6 +65,7 @@ private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     int indexOf(std::string_view control) const;
+    RECT areaOf(const ControlLayout& control) const;
     void paint();
     void pointerMoved(WPARAM wParam, LPARAM lParam);
     void updateCursor();
@@ -80,6 +84,7 @@ private:
     int pressed_ = -1;
     bool placed_ = false;
     bool busy_ = false;
+    int dpi_;
 };
 
 } // namespace velmora::win32
