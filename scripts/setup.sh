@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need.
-# Usage: setup.sh [run|test|windows|bench]
+# Usage: setup.sh [run|test|windows|art|bench]
 set -euo pipefail
 purpose=${1:-test}
 
@@ -20,7 +20,9 @@ if [ "$purpose" = test ]; then
                e2fsprogs xfsprogs btrfs-progs dosfstools fusefat ntfs-3g samba smbnetfs iproute2
                imagemagick appstream appstream-compose desktop-file-utils lintian mmdebstrap)
 fi
-if [ "$purpose" = art ]; then packages+=(qt6-svg-dev); fi # setup.sh art: the art program's build
+if [ "$purpose" = art ]; then
+    packages+=(qt6-svg-dev) # the art program draws the scalable icon
+fi
 if [ "$purpose" = bench ]; then
     # The peers the benchmarks compare against, and loop-mounted ext4.
     packages+=(python3 e2fsprogs util-linux mount coreutils findutils rename mmv xvfb xauth)

@@ -17,11 +17,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$work/Site/Images" "$shots"
 for name in Index.HTML Logo.GIF Style.CSS; do printf '%s' "$name" >"$work/Site/$name"; done
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 display <&"$fd" || fail "Xvfb did not start"
-export DISPLAY=:$display
+. "$(dirname "$0")/../start_xvfb.sh"
+start_xvfb
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 "$velmora" >"$work/velmora.log" 2>&1 &

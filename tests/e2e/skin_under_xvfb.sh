@@ -27,11 +27,8 @@ table=(
 
 fail() { echo "FAIL: $tag: $*" >&2; exit 1; }
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 display <&"$fd" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$display
+. "$(dirname "$0")/../start_xvfb.sh"
+start_xvfb
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 
 # Window coordinates are logical pixels; the screen's are device pixels.

@@ -86,11 +86,8 @@ for face in "DejaVu Sans:DejaVuSans.ttf" "DejaVu Sans Condensed:DejaVuSansConden
     [ "${got##*/}" = "${face#*:}" ] || fail "fontconfig gives $got for ${face%%:*}"
 done
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 display <&"$fd" || fail "Xvfb did not start"
-export DISPLAY=:$display
+. "$(dirname "$0")/../start_xvfb.sh"
+start_xvfb
 # The tree reaches the server through its abstract socket, which a chroot
 # does not hide.
 in_tree DISPLAY=":$display" velmora >"$run/velmora.log" 2>&1 &

@@ -101,36 +101,51 @@ TMainForm::TMainForm()
     }
 }
 
+namespace {
+
+using Handler = void (forms::TMainForm::*)();
+struct Route {
+    std::string_view control;
+    Handler handler;
+};
+
+// Which handler each control's pointer moves and clicks reach.
+constexpr Route kMoves[] = {
+    {"MainImage", &forms::TMainForm::MainImageMouseMove},
+    {"CloseIn", &forms::TMainForm::CloseInMouseMove},
+    {"MinimizeIn", &forms::TMainForm::MinimizeInMouseMove},
+    {"FindIn", &forms::TMainForm::FindInMouseMove},
+    {"RenameIn", &forms::TMainForm::RenameInMouseMove},
+    {"AboutIn", &forms::TMainForm::AboutInMouseMove},
+};
+constexpr Route kClicks[] = {
+    {"CloseAc", &forms::TMainForm::CloseAcClick},
+    {"MinimizeAc", &forms::TMainForm::MinimizeAcClick},
+    {"FindAc", &forms::TMainForm::FindAcClick},
+    {"RenameAc", &forms::TMainForm::RenameAcClick},
+    {"AboutAc", &forms::TMainForm::AboutAcClick},
+    {"UPin", &forms::TMainForm::UPinClick},
+    {"LOin", &forms::TMainForm::LOinClick},
+};
+
+template <std::size_t N>
+void route(const Route (&routes)[N], std::string_view control, forms::TMainForm& logic) {
+    for (const Route& r : routes) {
+        if (r.control == control) {
+            (logic.*r.handler)();
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void TMainForm::mouseMoved(std::string_view control) {
-    if (control == "MainImage")
-        logic_.MainImageMouseMove();
-    else if (control == "CloseIn")
-        logic_.CloseInMouseMove();
-    else if (control == "MinimizeIn")
-        logic_.MinimizeInMouseMove();
-    else if (control == "FindIn")
-        logic_.FindInMouseMove();
-    else if (control == "RenameIn")
-        logic_.RenameInMouseMove();
-    else if (control == "AboutIn")
-        logic_.AboutInMouseMove();
+    route(kMoves, control, logic_);
 }
 
 void TMainForm::clicked(std::string_view control) {
-    if (control == "CloseAc")
-        logic_.CloseAcClick();
-    else if (control == "MinimizeAc")
-        logic_.MinimizeAcClick();
-    else if (control == "FindAc")
-        logic_.FindAcClick();
-    else if (control == "RenameAc")
-        logic_.RenameAcClick();
-    else if (control == "AboutAc")
-        logic_.AboutAcClick();
-    else if (control == "UPin")
-        logic_.UPinClick();
-    else if (control == "LOin")
-        logic_.LOinClick();
+    route(kClicks, control, logic_);
 }
 
 void TMainForm::activated(HWND from) {
