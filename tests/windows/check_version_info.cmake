@@ -7,6 +7,7 @@ endif()
 if(NOT STRINGS)
     set(STRINGS strings)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/version.cmake)
 
 # Version strings are UTF-16 in the resource; -el reads 16-bit little-endian.
 execute_process(COMMAND ${STRINGS} -el "${EXE}" OUTPUT_VARIABLE text RESULT_VARIABLE result)
@@ -18,8 +19,8 @@ string(REPLACE "\n" ";" lines "${text}")
 
 set(failed FALSE)
 # Each key is followed by its value as the next string.
-foreach(pair "FileDescription=File renamer" "FileVersion=1.0.0.10" "ProductName=Velmora"
-             "ProductVersion=1.0.0.1" "OriginalFilename=Velmora.exe")
+foreach(pair "FileDescription=File renamer" "FileVersion=${VELMORA_VERSION}" "ProductName=Velmora"
+             "ProductVersion=${VELMORA_PRODUCT_VERSION}" "OriginalFilename=Velmora.exe")
     string(REPLACE "=" ";" parts "${pair}")
     list(GET parts 0 key)
     list(GET parts 1 value)
@@ -50,14 +51,32 @@ endforeach()
 
 file(READ "${EXE}" hex HEX)
 
-# The fixed part: FILEVERSION 1,0,0,10 and PRODUCTVERSION 1,0,0,1 as the
-# VS_FIXEDFILEINFO signature 0xFEEF04BD, struct version, then the MS and LS
-# words of each version.
-set(fixed "bd04effe00000100" "00000100" "0a000000" "00000100" "01000000")
-string(JOIN "" fixed ${fixed})
-string(FIND "${hex}" "${fixed}" at)
+# A version's four numbers as VS_FIXEDFILEINFO keeps them: two little-endian
+# doublewords, the first and third number in the upper halves.
+function(fixed_version_hex version out)
+    string(REPLACE "." ";" numbers "${version}")
+    set(digits 0123456789abcdef)
+    set(text "")
+    foreach(at 1 0 3 2)
+        list(GET numbers ${at} number)
+        foreach(shift 0 8)
+            math(EXPR high "(${number} >> (${shift} + 4)) & 15")
+            math(EXPR low "(${number} >> ${shift}) & 15")
+            string(SUBSTRING ${digits} ${high} 1 high)
+            string(SUBSTRING ${digits} ${low} 1 low)
+            string(APPEND text "${high}${low}")
+        endforeach()
+    endforeach()
+    set(${out} ${text} PARENT_SCOPE)
+endfunction()
+
+# The fixed part: the VS_FIXEDFILEINFO signature 0xFEEF04BD and struct
+# version, then FILEVERSION and PRODUCTVERSION.
+fixed_version_hex(${VELMORA_VERSION} file_version)
+fixed_version_hex(${VELMORA_PRODUCT_VERSION} product_version)
+string(FIND "${hex}" "bd04effe00000100${file_version}${product_version}" at)
 if(at EQUAL -1)
-    message(SEND_ERROR "VS_FIXEDFILEINFO with 1.0.0.10 / 1.0.0.1 missing")
+    message(SEND_ERROR "VS_FIXEDFILEINFO with ${VELMORA_VERSION} / ${VELMORA_PRODUCT_VERSION} missing")
     set(failed TRUE)
 endif()
 
