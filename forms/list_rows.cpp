@@ -11,9 +11,10 @@ namespace velmora::forms {
 
 namespace {
 
-// Grows a block with realloc, which for large blocks remaps the pages instead
-// of copying them: filling a million rows never holds two copies at once,
-// and capacity not yet written costs no memory.
+// Grows a block with realloc. On Linux, glibc serves large blocks from their
+// own mappings and grows them by remapping the pages rather than copying, so
+// filling a million rows there never holds two copies at once, and capacity
+// not yet written costs no memory. Elsewhere realloc may copy.
 template <class T> void reserveFor(T*& block, std::size_t& capacity, std::size_t needed) {
     if (needed <= capacity)
         return;

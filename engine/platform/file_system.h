@@ -55,8 +55,11 @@ enum class SameFile {
     Missing,
 };
 
-// One open folder. Every call goes through the handle taken when the folder
-// was opened, so a folder moved or swapped meanwhile cannot redirect it.
+// One open folder. A folder moved or swapped meanwhile cannot redirect the
+// calls: on POSIX every call goes through the descriptor taken when the
+// folder was opened; on Win32 calls name entries by the folder prefix, and
+// the folder is held open without delete sharing, so nobody can move,
+// rename or remove it while it is open.
 class Folder {
 public:
     virtual ~Folder() = default;

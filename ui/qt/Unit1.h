@@ -36,7 +36,7 @@ public:
     std::int32_t foundCount() const { return logic_.foundCount(); }
     bool lowerMode() const { return logic_.lowerMode(); }
 
-    // The controls, by name; for tests and for the About window.
+    // The controls, by name, for tests and benchmarks.
     Ui::TMainForm& controls() { return *ui_; }
 
 private:
