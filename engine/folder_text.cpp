@@ -11,10 +11,4 @@ std::string folderPrefix(std::string_view folderText) {
     return prefix;
 }
 
-std::string searchPattern(std::string_view prefix) {
-    std::string pattern(prefix);
-    pattern += "*.*";
-    return pattern;
-}
-
 } // namespace velmora::engine

@@ -11,8 +11,4 @@ namespace velmora::engine {
 // resolved against the working directory when the folder is opened.
 std::string folderPrefix(std::string_view folderText);
 
-// The pattern that makes a Windows directory search list every entry of the
-// folder, names without a dot included.
-std::string searchPattern(std::string_view prefix);
-
 } // namespace velmora::engine

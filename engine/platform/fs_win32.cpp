@@ -5,8 +5,6 @@
 // naming the same folder.
 #include "platform/file_system.h"
 
-#include "folder_text.h"
-
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -21,6 +19,12 @@ namespace velmora::platform {
 namespace {
 
 constexpr DWORD kKnownAttributes = kHidden | kSystem | kVolumeLabel | kDirectory | kArchive;
+
+// A directory search for "*.*" lists every entry of the folder, names
+// without a dot included.
+std::string searchPattern(const std::string& prefix) {
+    return prefix + "*.*";
+}
 
 bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
@@ -65,7 +69,7 @@ public:
     Win32Folder& operator=(const Win32Folder&) = delete;
 
     bool list(const EntryVisitor& visit) override {
-        const std::string pattern = engine::searchPattern(prefix_);
+        const std::string pattern = searchPattern(prefix_);
         WIN32_FIND_DATAA data{};
         const HANDLE search = FindFirstFileA(pattern.c_str(), &data);
         if (search == INVALID_HANDLE_VALUE) {

@@ -31,8 +31,6 @@ INSTANTIATE_TEST_SUITE_P(Posix, FolderPrefixTest,
                                          PrefixCase{"C:\\Work\\", "C:\\Work\\/"},
                                          PrefixCase{"", "/"}));
 
-TEST(SearchPattern, MatchesEveryEntry) { EXPECT_EQ(searchPattern("/work/"), "/work/*.*"); }
-
 // Reference maps written independently of the implementation.
 char referenceLower(unsigned char c) {
     return static_cast<char>(c >= 0x41 && c <= 0x5A ? c + 0x20 : c);

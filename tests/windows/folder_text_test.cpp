@@ -31,9 +31,21 @@ INSTANTIATE_TEST_SUITE_P(
                     PrefixCase{"\\\\server\\share", "\\\\server\\share\\"},
                     PrefixCase{"Work", "Work\\"}));
 
-TEST(WindowsSearchPattern, CoversNamesWithAndWithoutADot) {
-    EXPECT_EQ(searchPattern("C:\\"), "C:\\*.*");
-    EXPECT_EQ(searchPattern("C:\\Work\\"), "C:\\Work\\*.*");
+// A folder is listed by a directory search: its pattern must match every
+// kind of name, not only names with a dot.
+TEST(WindowsListing, ListsNamesWithAndWithoutADot) {
+    WinFolder dir;
+    for (const char* name : {"A.TXT", "NoDot", ".profile", "Two.Dots.Txt"})
+        dir.file(name);
+    dir.folder("Sub");
+    auto folder = platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+    ASSERT_NE(folder, nullptr);
+    std::set<std::string> listed;
+    ASSERT_TRUE(folder->list(
+        [&](const platform::RawEntry& entry) { listed.insert(std::string(entry.name)); }));
+    listed.erase(".");
+    listed.erase("..");
+    EXPECT_EQ(listed, (std::set<std::string>{"A.TXT", "NoDot", ".profile", "Two.Dots.Txt", "Sub"}));
 }
 
 // Each way of writing the same folder reaches it: the system folds a slash
