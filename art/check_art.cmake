@@ -35,11 +35,32 @@ function(expect what actual wanted)
     endif()
 endfunction()
 
-# Every skin bitmap at its window size; NAME@2x.bmp is twice as wide and high.
-set(bitmaps
-    MainImage:320:200 CloseIn:15:15 CloseAc:15:15 MinimizeIn:15:15 MinimizeAc:15:15
-    RenameIn:85:21 RenameAc:85:22 AboutIn:45:52 AboutAc:45:52 FindIn:85:21 FindAc:85:21
-    UPin:43:21 UPac:43:21 LOin:42:21 LOac:42:21 Image1:320:200 OKin:25:25 OKac:25:25)
+include(${CMAKE_CURRENT_LIST_DIR}/bitmaps.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ui_geometry.cmake)
+
+# Each bitmap must fit the control that shows it in the windows' layouts.
+set(shown "")
+foreach(ui IN LISTS VELMORA_UI_FILES)
+    get_filename_component(unit "${ui}" NAME_WE)
+    velmora_read_ui("${ui}" ${unit})
+    foreach(control IN LISTS ${unit}_CONTROLS)
+        set(name "${${unit}_${control}_PICTURE}")
+        if(NOT name)
+            continue()
+        endif()
+        list(SUBLIST ${unit}_${control} 2 2 size)
+        if(DEFINED size_of_${name} AND NOT size_of_${name} STREQUAL size)
+            message(SEND_ERROR "${name} is shown at two sizes: ${size_of_${name}} and ${size}")
+        endif()
+        set(size_of_${name} "${size}")
+        list(APPEND shown ${name})
+    endforeach()
+endforeach()
+foreach(name IN LISTS shown)
+    if(NOT name IN_LIST VELMORA_BITMAPS)
+        message(SEND_ERROR "${name} is shown in a window but missing from art/bitmaps.cmake")
+    endif()
+endforeach()
 
 function(check_bmp file width height)
     get_filename_component(name "${file}" NAME)
@@ -62,12 +83,15 @@ function(check_bmp file width height)
     expect("${name} compression" ${compression} 0)
 endfunction()
 
+# NAME@2x.bmp is twice as wide and high.
 set(expected_files "")
-foreach(expected IN LISTS bitmaps)
-    string(REPLACE ":" ";" expected "${expected}")
-    list(GET expected 0 name)
-    list(GET expected 1 width)
-    list(GET expected 2 height)
+foreach(name IN LISTS VELMORA_BITMAPS)
+    if(NOT DEFINED size_of_${name})
+        message(SEND_ERROR "${name} is shown by no control of the windows' layouts")
+        continue()
+    endif()
+    list(GET size_of_${name} 0 width)
+    list(GET size_of_${name} 1 height)
     math(EXPR double_width "${width} * 2")
     math(EXPR double_height "${height} * 2")
     check_bmp("${OUTPUT_DIR}/bitmaps/${name}.bmp" ${width} ${height})
@@ -75,7 +99,7 @@ foreach(expected IN LISTS bitmaps)
     list(APPEND expected_files "${name}.bmp" "${name}@2x.bmp")
 endforeach()
 
-# A bitmap the program draws but nobody expects means the lists have drifted apart.
+# A bitmap the program draws but nobody expects means it has drifted from the list.
 file(GLOB drawn RELATIVE "${OUTPUT_DIR}/bitmaps" "${OUTPUT_DIR}/bitmaps/*")
 list(REMOVE_ITEM drawn ${expected_files})
 if(drawn)

@@ -2,6 +2,7 @@
 
 #include "about_window_art.h"
 #include "app_icon_art.h"
+#include "bitmap_list.h"
 #include "ico_file.h"
 #include "image_files.h"
 #include "main_window_art.h"
@@ -16,32 +17,38 @@
 
 namespace {
 
+// How each skin bitmap is drawn, under the name the windows load it by.
+struct Drawing {
+    static QImage MainImage(int scale) { return main_window_art::background(scale); }
+    static QImage CloseIn(int scale) { return main_window_art::closeButton(false, scale); }
+    static QImage CloseAc(int scale) { return main_window_art::closeButton(true, scale); }
+    static QImage MinimizeIn(int scale) { return main_window_art::minimizeButton(false, scale); }
+    static QImage MinimizeAc(int scale) { return main_window_art::minimizeButton(true, scale); }
+    static QImage RenameIn(int scale) { return main_window_art::renameButton(false, scale); }
+    static QImage RenameAc(int scale) { return main_window_art::renameButton(true, scale); }
+    static QImage AboutIn(int scale) { return main_window_art::aboutButton(false, scale); }
+    static QImage AboutAc(int scale) { return main_window_art::aboutButton(true, scale); }
+    static QImage FindIn(int scale) { return main_window_art::findButton(false, scale); }
+    static QImage FindAc(int scale) { return main_window_art::findButton(true, scale); }
+    static QImage UPin(int scale) { return main_window_art::upperCaseTab(false, scale); }
+    static QImage UPac(int scale) { return main_window_art::upperCaseTab(true, scale); }
+    static QImage LOin(int scale) { return main_window_art::lowerCaseTab(false, scale); }
+    static QImage LOac(int scale) { return main_window_art::lowerCaseTab(true, scale); }
+    static QImage Image1(int scale) { return about_window_art::background(scale); }
+    static QImage OKin(int scale) { return about_window_art::okButton(false, scale); }
+    static QImage OKac(int scale) { return about_window_art::okButton(true, scale); }
+};
+
 struct Bitmap {
     const char* name;
     QImage (*draw)(int scale);
 };
 
-// Every skin bitmap, by the name the windows load it under.
-const std::array bitmaps{
-    Bitmap{"MainImage", [](int scale) { return main_window_art::background(scale); }},
-    Bitmap{"CloseIn", [](int scale) { return main_window_art::closeButton(false, scale); }},
-    Bitmap{"CloseAc", [](int scale) { return main_window_art::closeButton(true, scale); }},
-    Bitmap{"MinimizeIn", [](int scale) { return main_window_art::minimizeButton(false, scale); }},
-    Bitmap{"MinimizeAc", [](int scale) { return main_window_art::minimizeButton(true, scale); }},
-    Bitmap{"RenameIn", [](int scale) { return main_window_art::renameButton(false, scale); }},
-    Bitmap{"RenameAc", [](int scale) { return main_window_art::renameButton(true, scale); }},
-    Bitmap{"AboutIn", [](int scale) { return main_window_art::aboutButton(false, scale); }},
-    Bitmap{"AboutAc", [](int scale) { return main_window_art::aboutButton(true, scale); }},
-    Bitmap{"FindIn", [](int scale) { return main_window_art::findButton(false, scale); }},
-    Bitmap{"FindAc", [](int scale) { return main_window_art::findButton(true, scale); }},
-    Bitmap{"UPin", [](int scale) { return main_window_art::upperCaseTab(false, scale); }},
-    Bitmap{"UPac", [](int scale) { return main_window_art::upperCaseTab(true, scale); }},
-    Bitmap{"LOin", [](int scale) { return main_window_art::lowerCaseTab(false, scale); }},
-    Bitmap{"LOac", [](int scale) { return main_window_art::lowerCaseTab(true, scale); }},
-    Bitmap{"Image1", [](int scale) { return about_window_art::background(scale); }},
-    Bitmap{"OKin", [](int scale) { return about_window_art::okButton(false, scale); }},
-    Bitmap{"OKac", [](int scale) { return about_window_art::okButton(true, scale); }},
-};
+// The list decides what is drawn; a listed bitmap without a drawing does not
+// compile.
+#define VELMORA_BITMAP(name) Bitmap{#name, &Drawing::name},
+const std::array bitmaps{VELMORA_FOR_EACH_BITMAP(VELMORA_BITMAP)};
+#undef VELMORA_BITMAP
 
 // NAME.bmp for screens at 1 device pixel per pixel, NAME@2x.bmp drawn at
 // twice the resolution for high-density screens.

@@ -1,24 +1,27 @@
 #pragma once
 
+#include "ui_places.h"
+
 #include <QRect>
 #include <QSize>
 
-// Where each image button sits on its window's background picture.
-// Button art is drawn in window coordinates so shapes that span two
-// buttons (the UP/LO pill) line up exactly.
+// Where each image button sits on its window's background picture, as the
+// windows' .ui files place it. Button art is drawn in window coordinates so
+// shapes that span two buttons (the UP/LO pill) line up exactly.
 namespace layout {
 
-inline constexpr QSize windowSize{320, 200};
+inline constexpr QSize windowSize = Unit1::window;
+static_assert(Unit2::window == windowSize, "both backgrounds are drawn at one size");
 
 namespace main_window {
-inline constexpr QRect close{302, 2, 15, 15};
-inline constexpr QRect minimize{284, 2, 15, 15};
-inline constexpr QRect find{29, 22, 85, 21};
-inline constexpr QRect rename{29, 49, 85, 21};
-inline constexpr QRect renameLit{29, 49, 85, 22};
-inline constexpr QRect upperCase{29, 76, 43, 21};
-inline constexpr QRect lowerCase{72, 76, 42, 21};
-inline constexpr QRect about{49, 135, 45, 52};
+inline constexpr QRect close = Unit1::CloseIn;
+inline constexpr QRect minimize = Unit1::MinimizeIn;
+inline constexpr QRect find = Unit1::FindIn;
+inline constexpr QRect rename = Unit1::RenameIn;
+inline constexpr QRect renameLit = Unit1::RenameAc;
+inline constexpr QRect upperCase = Unit1::UPin;
+inline constexpr QRect lowerCase = Unit1::LOin;
+inline constexpr QRect about = Unit1::AboutIn;
 
 inline constexpr int sideBandWidth = 18;
 inline constexpr int topStripHeight = 4;
@@ -29,8 +32,8 @@ inline constexpr int frameWidth = 2;
 } // namespace main_window
 
 namespace about_window {
-inline constexpr QRect ok{6, 169, 25, 25};
-inline constexpr QRect memo{164, 40, 150, 145};
+inline constexpr QRect ok = Unit2::OKin;
+inline constexpr QRect memo = Unit2::Memo;
 inline constexpr int splitX = 160;
 } // namespace about_window
 
