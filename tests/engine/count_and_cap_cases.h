@@ -1,9 +1,9 @@
 // The count and the cap it sets on a pass, written once over a small folder
 // type that each platform's tests supply (TempFolder on POSIX, WinFolder on
-// Windows) and instantiate the suite with. A folder type offers:
-//   path(), operator/(name), file(name), folder(name), read(name), names(),
-//   listing()          every name in the system's order,
-//   addSkippedEntries() entries of every kind the platform keeps out of a
+// Windows) and instantiate the suite with. A folder type offers path(),
+// operator/(name), file(name), read(name) and names(), and also
+//   listing()           every name, in the order the system lists them;
+//   addSkippedEntries() an entry of each kind the platform keeps out of a
 //                       count and a pass, returning their names.
 #pragma once
 
