@@ -43,6 +43,24 @@ lit_pixels() {
         -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
+# Retries a check on fresh screenshots for up to 10 s: the window repaints in
+# its own time, later on a busy machine.
+eventually() {
+    local _
+    for _ in $(seq 50); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+lit() { shot "$1" && [ "$(lit_pixels "$@")" -gt 20 ]; } # name size x y
+# The list shows grey names where the background was plain black.
+list_changed() {
+    compare -metric AE -crop "189x145+$((X + 126))+$((Y + 48))" \
+        "$shots/start.png" "$shots/$1.png" null: 2>&1 || true
+}
+list_shown() { shot "$1" && [ "$(list_changed "$1" | cut -d' ' -f1)" -gt 100 ]; }
+
 shot start
 # Type the folder into the box, which holds the caret from the start.
 at 200 32
@@ -52,25 +70,17 @@ xdotool type --delay 5 "$work/Site"
 # Onto the background, then onto RENAME: it lights because the box has text.
 at 200 150
 at 60 58
-sleep 0.3
-shot lit
-[ "$(lit_pixels lit 85x22 29 49)" -gt 20 ] || fail "RENAME did not light"
+eventually lit lit 85x22 29 49 || fail "RENAME did not light"
 xdotool click 1
-sleep 0.5
+eventually list_shown listed || fail "list not shown ($(list_changed listed) pixels changed)"
 import -window root -crop "320x200+$X+$Y" +repage "$shots/main-window.png"
 at 60 32 # light FIND 'EM for the screenshot
-sleep 0.3
-shot renamed
+eventually lit renamed 85x21 29 22 || fail "FIND 'EM did not light"
+[ "$(lit_pixels renamed 85x22 29 49)" -lt 5 ] || fail "RENAME still lit after its click"
 
 got=$(cd "$work/Site" && ls -A | sort | tr '\n' ' ')
 [ "$got" = "Images index.html logo.gif style.css " ] || fail "files on disk: $got"
 [ "$(cat "$work/Site/index.html")" = Index.HTML ] || fail "content moved"
-[ "$(lit_pixels renamed 85x21 29 22)" -gt 20 ] || fail "FIND 'EM did not light"
-[ "$(lit_pixels renamed 85x22 29 49)" -lt 5 ] || fail "RENAME still lit after its click"
-# The list shows grey names where the background was plain black.
-list_changed=$(compare -metric AE -crop "189x145+$((X + 126))+$((Y + 48))" \
-    "$shots/start.png" "$shots/renamed.png" null: 2>&1 || true)
-[ "${list_changed%% *}" -gt 100 ] || fail "list not shown ($list_changed pixels changed)"
 
 # Close ends the program with code 0.
 at 200 150

@@ -29,9 +29,11 @@ std::vector<PlacedFile> makeFiles(const test::TempFolder& dir, int count) {
     return files;
 }
 
-void remount(const std::string& mount, const char* mode) {
+testing::AssertionResult remount(const std::string& mount, const char* mode) {
     const std::string command = "mount -o remount," + std::string(mode) + " '" + mount + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    if (std::system(command.c_str()) != 0)
+        return testing::AssertionFailure() << command;
+    return testing::AssertionSuccess();
 }
 
 TEST(Faults, ReadOnlyRemountMidPassThenOneMorePassLosesNothing) {
@@ -40,13 +42,15 @@ TEST(Faults, ReadOnlyRemountMidPassThenOneMorePassLosesNothing) {
     const auto files = makeFiles(dir, 12);
     HookedFileSystem fs;
     int steps = 0;
+    testing::AssertionResult readOnly = testing::AssertionFailure() << "no third step";
     fs.beforeCall = [&](const std::string& call) {
         if (call.starts_with("rename .~velmora-") && ++steps == 3)
-            remount(mount_dir, "ro");
+            readOnly = remount(mount_dir, "ro");
     };
     RecordingSink first;
     runRenamingPass(dir.path(), true, 0, first, fs);
-    remount(mount_dir, "rw");
+    ASSERT_TRUE(remount(mount_dir, "rw"));
+    ASSERT_TRUE(readOnly);
     Tally tally = checkFolder(dir, files);
     tally.stranded = 0; // the read-only volume may hold one back
     RecordingSink second;

@@ -1,4 +1,3 @@
-#include "folder_count.h"
 #include "folder_text.h"
 #include "plain_files.h"
 #include "temp_folder.h"
@@ -76,53 +75,6 @@ TEST(PlainFiles, FolderOfOnlySkippedEntriesYieldsNothing) {
     dir.file(".htaccess");
     dir.fifo("pipe");
     EXPECT_TRUE(searchAll(dir.path()).empty());
-}
-
-struct CountCase {
-    const char* name;
-    std::vector<std::string> files;
-    std::int32_t count;
-};
-
-class FolderCountTest : public testing::TestWithParam<CountCase> {};
-
-TEST_P(FolderCountTest, CountsPlainFilesWithOneCountingZero) {
-    TempFolder dir;
-    dir.folder("sub");
-    dir.file(".hidden");
-    for (const auto& name : GetParam().files)
-        dir.file(name);
-    EXPECT_EQ(folderCount(dir.path()), GetParam().count);
-    EXPECT_EQ(folderCount(dir.path() + "/"), GetParam().count);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, FolderCountTest,
-                         testing::Values(CountCase{"none", {}, 0}, CountCase{"one", {"a.txt"}, 0},
-                                         CountCase{"two", {"a.txt", "b.txt"}, 2},
-                                         CountCase{"five", {"a", "b", "c", "d", "e"}, 5}),
-                         test::CaseName());
-
-TEST(FolderCount, MissingFolderCountsZero) {
-    TempFolder dir;
-    EXPECT_EQ(folderCount(dir / "missing"), 0);
-}
-
-TEST(FolderCount, AFileIsNotAFolder) {
-    TempFolder dir;
-    dir.file("a");
-    dir.file("b");
-    EXPECT_EQ(folderCount(dir / "a"), 0);
-}
-
-TEST(FolderCount, EmptyTextNeverReachesRootOrWorkingFolder) {
-    TempFolder dir;
-    dir.file("a");
-    dir.file("b");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    EXPECT_EQ(folderCount(""), 0);
-    EXPECT_EQ(folderCount("."), 2) << "a relative text is read against the working folder";
-    std::filesystem::current_path(previous);
 }
 
 } // namespace

@@ -93,13 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                     PassCase{"upper", {"Index.HTML", "logo.gif", "Mixed.Css"}, false, 0, 3},
                     PassCase{
                         "already_in_case_still_listed", {"index.html", "logo.gif"}, true, 0, 2},
-                    PassCase{"cap_stops_after_three", {"A1", "B2", "C3", "D4", "E5"}, true, 3, 3},
-                    PassCase{"cap_zero_means_no_cap", {"A1", "B2", "C3", "D4", "E5"}, true, 0, 5},
-                    PassCase{"cap_above_files", {"A1", "B2", "C3"}, true, 7, 3},
-                    // The first file is never tested against the cap, so a cap of 1
-                    // is never met exactly.
-                    PassCase{"cap_one_is_never_met", {"A1", "B2", "C3"}, true, 1, 3},
-                    PassCase{"cap_negative_is_never_met", {"A1", "B2"}, true, -1, 2},
                     PassCase{"no_plain_files", {}, true, 0, 0},
                     PassCase{"non_utf8_name", {"Caf\xC9-\xFF.TXT", "\x80\x81Z"}, true, 0, 2},
                     PassCase{"longest_name", {std::string(251, 'N') + ".TXT"}, true, 0, 1},
@@ -163,16 +156,6 @@ TEST(RenamingPass, RelativeTextIsReadAgainstTheWorkingFolderAndEmptyTextRenamesN
     EXPECT_TRUE(empty.events.empty());
     EXPECT_EQ(dir.read("B.TXT"), "B.TXT");
     EXPECT_EQ(relative.rows, std::vector<std::string>{"a.txt"});
-}
-
-TEST(RenamingPass, MissingFolderOrFileEndsQuietly) {
-    TempFolder dir;
-    dir.file("A.TXT");
-    RecordingSink sink;
-    runRenamingPass(dir / "missing", true, 0, sink);
-    runRenamingPass(dir / "A.TXT", true, 0, sink);
-    EXPECT_TRUE(sink.events.empty());
-    EXPECT_EQ(dir.names(), std::set<std::string>{"A.TXT"});
 }
 
 TEST(RenamingPass, FolderWithoutReadPermissionRenamesNothing) {

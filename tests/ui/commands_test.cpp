@@ -12,17 +12,22 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace velmora::test;
 
 namespace {
 
-void makeFiles(const QString& folder, const QStringList& names) {
-    QDir().mkpath(folder);
+// False when a file could not be made; check it with QVERIFY at the call.
+[[nodiscard]] bool makeFiles(const QString& folder, const QStringList& names) {
+    if (!QDir().mkpath(folder))
+        return false;
     for (const QString& name : names) {
         QFile file(folder + '/' + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(name.toUtf8());
+        if (!file.open(QIODevice::WriteOnly) || file.write(name.toUtf8()) != name.toUtf8().size())
+            return false;
     }
+    return true;
 }
 
 QStringList filesIn(const QString& folder) {
@@ -48,14 +53,18 @@ private slots:
     void realDialogAnswers();
 
 private:
-    void find(const QString& answer);
-    void rename();
+    // Light the button with the pointer and click it, as a user does. False
+    // when it did not light, or stayed lit after the click; check it with
+    // QVERIFY at the call.
+    [[nodiscard]] bool find(const QString& answer);
+    [[nodiscard]] bool rename();
     QStringList rows() const;
 
     std::unique_ptr<QTemporaryDir> temp_;
     std::unique_ptr<TMainForm> form_;
     QString answer_;
     QStringList captions_;
+    QList<QWidget*> owners_; // of every folder dialog the picker was asked for
 };
 
 void CommandsTest::init() {
@@ -63,35 +72,42 @@ void CommandsTest::init() {
     form_ = std::make_unique<TMainForm>();
     form_->setFolderPicker([this](QWidget* owner, const QString& caption) {
         captions_ << caption;
-        Q_ASSERT(owner == form_.get());
+        owners_ << owner;
         return answer_;
     });
-    showAndWait(*form_);
+    QVERIFY(showAndWait(*form_));
 }
 
 void CommandsTest::cleanup() {
+    // The dialog belongs to the main window, in every test.
+    const bool ownedByForm = std::all_of(owners_.begin(), owners_.end(),
+                                         [&](QWidget* owner) { return owner == form_.get(); });
+    owners_.clear();
     form_.reset();
     temp_.reset();
     captions_.clear();
+    QVERIFY2(ownedByForm, "a folder dialog was not owned by the main window");
 }
 
-void CommandsTest::find(const QString& answer) {
+bool CommandsTest::find(const QString& answer) {
     answer_ = answer;
     auto& c = form_->controls();
     pointAt(*form_, centreOf(*c.MainImage));
     pointAt(*form_, centreOf(*c.FindIn));
-    QVERIFY(c.FindAc->isVisible());
+    if (!c.FindAc->isVisible())
+        return false;
     clickAt(*form_, centreOf(*c.FindAc));
-    QVERIFY(!c.FindAc->isVisible());
+    return !c.FindAc->isVisible();
 }
 
-void CommandsTest::rename() {
+bool CommandsTest::rename() {
     auto& c = form_->controls();
     pointAt(*form_, centreOf(*c.MainImage));
     pointAt(*form_, centreOf(*c.RenameIn));
-    QVERIFY(c.RenameAc->isVisible());
+    if (!c.RenameAc->isVisible())
+        return false;
     clickAt(*form_, centreOf(*c.RenameAc));
-    QVERIFY(!c.RenameAc->isVisible());
+    return !c.RenameAc->isVisible();
 }
 
 // "number name" per row, in list order.
@@ -114,17 +130,17 @@ void CommandsTest::findThenRename() {
     QFETCH(bool, upper);
     QFETCH(QStringList, expected);
     const QString site = temp_->filePath("Site");
-    makeFiles(site, {"Index.HTML", "logo.GIF", ".Hidden"});
+    QVERIFY(makeFiles(site, {"Index.HTML", "logo.GIF", ".Hidden"}));
     QDir(site).mkdir("Images");
 
-    find(site);
+    QVERIFY(find(site));
     auto& c = form_->controls();
     QCOMPARE(captions_, QStringList{"Select folder"});
     QCOMPARE(c.FolderEdit->text(), site);
     QCOMPARE(form_->foundCount(), 2);
     if (upper)
         clickAt(*form_, centreOf(*c.UPin));
-    rename();
+    QVERIFY(rename());
 
     QCOMPARE(filesIn(site), (QStringList{".Hidden"} + expected));
     QVERIFY(QDir(site).exists("Images"));
@@ -148,29 +164,33 @@ void CommandsTest::findThenRename() {
 void CommandsTest::cancelledFind() {
     auto& c = form_->controls();
     c.FolderEdit->setText("typed");
-    find(QString());
+    QVERIFY(find(QString()));
     QCOMPARE(c.FolderEdit->text(), QStringLiteral("typed"));
     QCOMPARE(form_->foundCount(), 0);
 }
 
 void CommandsTest::findAgainEmptiesListAndBox() {
     const QString site = temp_->filePath("Site");
-    makeFiles(site, {"A.TXT", "B.TXT"});
-    find(site);
-    rename();
+    QVERIFY(makeFiles(site, {"A.TXT", "B.TXT"}));
+    QVERIFY(find(site));
+    QVERIFY(rename());
     auto& c = form_->controls();
     QVERIFY(c.ListView->isVisible());
 
     // The picker sees the emptied window before it answers.
+    bool listShown = true;
+    int rowsSeen = -1;
+    QString boxSeen = QStringLiteral("unasked");
     form_->setFolderPicker([&](QWidget*, const QString&) {
-        [&] {
-            QVERIFY(!c.ListView->isVisible());
-            QCOMPARE(c.ListView->count(), 0);
-            QVERIFY(c.FolderEdit->text().isEmpty());
-        }();
+        listShown = c.ListView->isVisible();
+        rowsSeen = c.ListView->count();
+        boxSeen = c.FolderEdit->text();
         return QString();
     });
-    find(QString());
+    QVERIFY(find(QString()));
+    QVERIFY(!listShown);
+    QCOMPARE(rowsSeen, 0);
+    QCOMPARE(boxSeen, QString());
     QVERIFY(c.FolderEdit->text().isEmpty());
     QCOMPARE(form_->foundCount(), 0);
     pointAt(*form_, centreOf(*c.RenameIn));
@@ -180,12 +200,12 @@ void CommandsTest::findAgainEmptiesListAndBox() {
 void CommandsTest::typedFolderIsRenamedWithFirstCountAsCap() {
     const QString first = temp_->filePath("First");
     const QString other = temp_->filePath("Other");
-    makeFiles(first, {"A1", "B2", "C3"});
-    makeFiles(other, {"D1", "E2", "F3", "G4", "H5"});
-    find(first);
+    QVERIFY(makeFiles(first, {"A1", "B2", "C3"}));
+    QVERIFY(makeFiles(other, {"D1", "E2", "F3", "G4", "H5"}));
+    QVERIFY(find(first));
     QCOMPARE(form_->foundCount(), 3);
     form_->controls().FolderEdit->setText(other);
-    rename();
+    QVERIFY(rename());
     QCOMPARE(rows().size(), 3);
     const QStringList now = filesIn(other);
     QCOMPARE(std::count_if(now.begin(), now.end(), [](const QString& n) { return n == n.toLower(); }),
@@ -195,9 +215,9 @@ void CommandsTest::typedFolderIsRenamedWithFirstCountAsCap() {
 
 void CommandsTest::renameWithoutFind() {
     const QString site = temp_->filePath("Site");
-    makeFiles(site, {"A1", "B2", "C3"});
+    QVERIFY(makeFiles(site, {"A1", "B2", "C3"}));
     form_->controls().FolderEdit->setText(site);
-    rename();
+    QVERIFY(rename());
     QCOMPARE(form_->foundCount(), 0);
     QCOMPARE(filesIn(site), (QStringList{"a1", "b2", "c3"})); // no cap
     QCOMPARE(rows().size(), 3);
@@ -208,36 +228,36 @@ void CommandsTest::renameThatRenamesNothing() {
     QDir().mkpath(empty);
     auto& c = form_->controls();
     c.FolderEdit->setText(empty);
-    rename();
+    QVERIFY(rename());
     QVERIFY(!c.ListView->isVisible());
     QCOMPARE(c.ListView->count(), 0);
 
     // After a listing, a Rename that renames nothing leaves the list shown and empty.
     const QString site = temp_->filePath("Site");
-    makeFiles(site, {"A1"});
+    QVERIFY(makeFiles(site, {"A1"}));
     c.FolderEdit->setText(site);
-    rename();
+    QVERIFY(rename());
     QVERIFY(c.ListView->isVisible());
     c.FolderEdit->setText(empty);
-    rename();
+    QVERIFY(rename());
     QVERIFY(c.ListView->isVisible());
     QCOMPARE(c.ListView->count(), 0);
 }
 
 void CommandsTest::renameTwice() {
     const QString site = temp_->filePath("Site");
-    makeFiles(site, {"A.TXT", "B.TXT"});
-    find(site);
-    rename();
+    QVERIFY(makeFiles(site, {"A.TXT", "B.TXT"}));
+    QVERIFY(find(site));
+    QVERIFY(rename());
     const QStringList first = rows();
-    rename();
+    QVERIFY(rename());
     QCOMPARE(rows().size(), first.size());
     QCOMPARE(filesIn(site), (QStringList{"a.txt", "b.txt"}));
 }
 
 void CommandsTest::emptiedBoxRenameDoesNothing() {
     const QString site = temp_->filePath("Site");
-    makeFiles(site, {"A1"});
+    QVERIFY(makeFiles(site, {"A1"}));
     auto& c = form_->controls();
     c.FolderEdit->setText(site);
     pointAt(*form_, centreOf(*c.RenameIn));
@@ -249,9 +269,9 @@ void CommandsTest::emptiedBoxRenameDoesNothing() {
 
 void CommandsTest::realDialogAnswers() {
     const QString site = temp_->filePath("Site");
-    makeFiles(site, {"A1", "B2"});
+    QVERIFY(makeFiles(site, {"A1", "B2"}));
     TMainForm form; // with the real folder chooser
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     QString caption;
     QTimer answer;
     answer.setInterval(20);

@@ -7,10 +7,14 @@
 #include "ui_Unit2.h"
 #include "window_driver.h"
 
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
+
+#include <functional>
 
 using namespace velmora::test;
 
@@ -89,7 +93,7 @@ void HoverTest::paths() {
     TMainForm form;
     TAboutForm about;
     form.setAboutForm(&about);
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     auto& c = form.controls();
 
     for (const QString& step : steps) {
@@ -133,7 +137,7 @@ void HoverTest::closeEndsTheProgram() {
     TMainForm form;
     TAboutForm about; // a shown About window must not keep the program alive
     form.setAboutForm(&about);
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     about.show();
     QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
     QTimer::singleShot(0, [&] {
@@ -149,7 +153,7 @@ void HoverTest::aboutWindow() {
     TMainForm form;
     TAboutForm about;
     form.setAboutForm(&about);
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     auto& a = about.controls();
 
     for (int opening = 0; opening < 2; ++opening) {
@@ -192,7 +196,7 @@ void HoverTest::activation() {
     TAboutForm about;
     form.setAboutForm(&about);
     QSignalSpy activations(&form, &ui::Form::activated);
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     QTRY_COMPARE(activations.count(), 1); // first opening
 
     clickAt(form, centreOf(*form.controls().UPin)); // LowerMode now false
@@ -219,30 +223,64 @@ void HoverTest::activation() {
     QCOMPARE(activations.count(), 3);
 }
 
+// What the hint shows at moments set by precise timers, not read off a clock.
+// Qt fires due timers in the order of their deadlines, however late it gets to
+// them, so on a slow machine each check still sees what the hint's own timers
+// (500 ms to come up and 2500 ms to stay, each up to 5% early or late) had
+// done by its moment.
 void HoverTest::hints() {
     TMainForm form;
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     auto& c = form.controls();
     QCOMPARE(c.FindAc->toolTipDuration(), 2500);
+    QCOMPARE(form.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
 
-    // One move lights the image; its hint follows that move.
+    const auto hint = [] { return QToolTip::isVisible() ? QToolTip::text() : QString("none"); };
+    const auto checkAt = [](QTimer& check, int msec, std::function<void()> what) {
+        check.setSingleShot(true);
+        check.setTimerType(Qt::PreciseTimer);
+        check.setInterval(msec);
+        QObject::connect(&check, &QTimer::timeout, what);
+    };
+
+    // One move lights the image; its hint follows that move. The checks
+    // before it comes up and while it stays are timed from before the move,
+    // the others from moments the hint had already come up by.
+    QStringList seen(4);
+    QEventLoop loop;
+    QTimer early, late, staying, gone;
+    checkAt(early, 400, [&] {
+        seen[0] = hint();
+        staying.start();
+    });
+    checkAt(late, 700, [&] {
+        seen[1] = hint();
+        gone.start();
+    });
+    checkAt(staying, 2300, [&] { seen[2] = hint(); });
+    checkAt(gone, 2700, [&] {
+        seen[3] = hint();
+        loop.quit();
+    });
+    early.start();
     pointAt(form, centreOf(*c.FindIn));
-    QElapsedTimer clock;
-    clock.start();
-    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
-    const qint64 shownAfter = clock.elapsed();
-    QCOMPARE(QToolTip::text(), QStringLiteral("Find files to rename"));
-    QVERIFY2(shownAfter >= 450 && shownAfter < 1500, qPrintable(QString::number(shownAfter)));
-
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 6000);
-    const qint64 hiddenAfter = clock.elapsed() - shownAfter;
-    QVERIFY2(hiddenAfter >= 2300 && hiddenAfter < 4500, qPrintable(QString::number(hiddenAfter)));
+    late.start();
+    loop.exec();
+    const QString text = QStringLiteral("Find files to rename");
+    QCOMPARE(seen, (QStringList{"none", text, text, "none"}));
 
     // Idle images have no hint.
     pointAt(form, centreOf(*c.MainImage));
+    QTimer idle;
+    QString idleHint;
+    checkAt(idle, 700, [&] {
+        idleHint = hint();
+        loop.quit();
+    });
     pointAt(form, centreOf(*c.RenameIn));
-    QTest::qWait(800);
-    QVERIFY(!QToolTip::isVisible());
+    idle.start();
+    loop.exec();
+    QCOMPARE(idleHint, QStringLiteral("none"));
 }
 
 VELMORA_UI_TEST_MAIN(HoverTest)

@@ -76,7 +76,7 @@ void MainWindowTest::controlTable() {
     QFETCH(QString, hint);
 
     TMainForm form;
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     auto* control = form.findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
@@ -103,7 +103,7 @@ void MainWindowTest::controlTable() {
 
 void MainWindowTest::windowIsFramelessAndFixed() {
     TMainForm form;
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     QCOMPARE(form.size(), QSize(320, 200));
     QCOMPARE(form.minimumSize(), QSize(320, 200));
     QCOMPARE(form.maximumSize(), QSize(320, 200));
@@ -129,7 +129,7 @@ void MainWindowTest::centring() {
 
 void MainWindowTest::startState() {
     TMainForm form;
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     const auto& c = form.controls();
     QCOMPARE(QApplication::focusWidget(), c.FolderEdit);
     QVERIFY(c.FolderEdit->text().isEmpty());
@@ -160,7 +160,7 @@ void MainWindowTest::listIsAReadOnlyReport() {
 
 void MainWindowTest::folderBoxKeepsItsTextUnselectedWhenTabbedInto() {
     TMainForm form;
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     auto& edit = *form.controls().FolderEdit;
     edit.setText(QStringLiteral("/srv/site"));
     edit.clearFocus();
@@ -180,7 +180,7 @@ void MainWindowTest::escapedExceptionReachesReporter() {
     QStringList reported;
     app->setExceptionReporter([&](const QString& message) { reported << message; });
     TMainForm form;
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     throwOnClick(form);
     clickAt(form, centreOf(*form.controls().UPin));
     QCOMPARE(reported, QStringList{QStringLiteral("disk on fire")});
@@ -193,7 +193,7 @@ void MainWindowTest::escapedExceptionReachesReporter() {
 
 void MainWindowTest::escapedExceptionShowsErrorBox() {
     TMainForm form;
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     throwOnClick(form);
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -85,7 +85,7 @@ void SkinTest::standardParts() {
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     TMainForm form;
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     auto& c = form.controls();
     c.FolderEdit->setText(temp.path());
     pointAt(form, centreOf(*c.RenameIn));
@@ -137,7 +137,7 @@ void SkinTest::memoNeverScrolls_data() {
 void SkinTest::memoNeverScrolls() {
     QFETCH(QString, how);
     TAboutForm about;
-    showAndWait(about);
+    QVERIFY(showAndWait(about));
     auto& memo = *about.controls().Memo;
     QWidget& view = *memo.viewport();
     QTRY_COMPARE(QApplication::focusWidget(), &memo);
@@ -186,7 +186,7 @@ void SkinTest::hintsGiveWay_data() {
 void SkinTest::hintsGiveWay() {
     QFETCH(QString, when);
     TMainForm form;
-    showAndWait(form);
+    QVERIFY(showAndWait(form));
     auto& c = form.controls();
     const QString hint = c.FindAc->toolTip();
 

@@ -9,11 +9,14 @@
 namespace velmora::test {
 
 // Shows the window and rests the pointer on its bottom-left corner: a move to
-// where the pointer already is would deliver nothing.
-inline void showAndWait(QWidget& window) {
+// where the pointer already is would deliver nothing. False when the window
+// never came up; check it with QVERIFY at the call, so that the test stops.
+[[nodiscard]] inline bool showAndWait(QWidget& window) {
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
     QTest::mouseMove(window.windowHandle(), QPoint(1, window.height() - 2));
+    return true;
 }
 
 // The centre of a control, in its window's coordinates.

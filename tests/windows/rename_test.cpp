@@ -1,5 +1,5 @@
 // Renaming passes against the Windows file system: case-only renames,
-// collisions, the count and its cap.
+// collisions and leftovers.
 #include "case_map.h"
 #include "folder_count.h"
 #include "folder_text.h"
@@ -146,59 +146,6 @@ TEST(TemporaryNames, LeftoverIsFinishedAndLookalikeLeftAlone) {
     EXPECT_EQ(std::set<std::string>(sink.rows.begin(), sink.rows.end()),
               (std::set<std::string>{"left.txt", "other.txt"}));
 }
-
-class FolderCountTest : public testing::TestWithParam<int> {};
-
-TEST_P(FolderCountTest, OneFileCountsLikeNone) {
-    const int files = GetParam();
-    WinFolder dir;
-    dir.folder("Sub");
-    for (int i = 0; i < files; ++i)
-        dir.file("F" + std::to_string(i) + ".TXT");
-    EXPECT_EQ(folderCount(dir.path()), files == 1 ? 0 : files);
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, FolderCountTest, testing::Values(0, 1, 2, 5));
-
-TEST(FolderCount, MissingFolderCountsZeroAndRenamesNothing) {
-    WinFolder dir;
-    EXPECT_EQ(folderCount(dir / "Gone"), 0);
-    RecordingSink sink;
-    runRenamingPass(dir / "Gone", true, 0, sink);
-    EXPECT_TRUE(sink.events.empty());
-}
-
-struct CapCase {
-    std::int32_t foundCount;
-    std::size_t renamed;
-};
-
-class CapTest : public testing::TestWithParam<CapCase> {};
-
-TEST_P(CapTest, StopsAfterFoundCountRenamesInListingOrder) {
-    WinFolder dir;
-    for (const char* name : {"E.TXT", "B.TXT", "D.TXT", "A.TXT", "C.TXT"})
-        dir.file(name);
-    const auto order = dir.listing();
-
-    RecordingSink sink;
-    runRenamingPass(dir.path(), true, GetParam().foundCount, sink);
-
-    std::vector<std::string> rows;
-    std::set<std::string> expected;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const bool renamed = i < GetParam().renamed;
-        expected.insert(renamed ? toLower(order[i]) : order[i]);
-        if (renamed)
-            rows.push_back(toLower(order[i]));
-    }
-    EXPECT_EQ(sink.rows, rows);
-    EXPECT_EQ(dir.names(), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Caps, CapTest,
-                         testing::Values(CapCase{3, 3}, CapCase{2, 2}, CapCase{5, 5},
-                                         CapCase{0, 5}));
 
 } // namespace
 } // namespace velmora::engine

@@ -1,5 +1,6 @@
 // A fresh folder per test, made and checked with the ANSI Win32 calls only,
-// so the checks do not lean on the code under test.
+// so the checks do not lean on the code under test. A helper that cannot make
+// what it is asked for throws, which ends the test as failed.
 #pragma once
 
 #include "recording_sink.h"
@@ -76,21 +77,29 @@ public:
     // A file whose content is its own name, so a mix-up shows.
     void file(const std::string& name, DWORD attributes = 0) const {
         write(name, name);
-        if (attributes != 0) {
-            EXPECT_TRUE(SetFileAttributesA((*this / name).c_str(), attributes)) << name;
-        }
+        if (attributes != 0)
+            made(SetFileAttributesA((*this / name).c_str(), attributes), "attributes of", name);
     }
     void write(const std::string& name, const std::string& content) const {
         const HANDLE h = CreateFileA((*this / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE) << "create " << name << " error " << GetLastError();
+        made(h != INVALID_HANDLE_VALUE, "file", name);
         DWORD written = 0;
-        WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+        const BOOL wrote =
+            WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
         CloseHandle(h);
-        ASSERT_EQ(written, content.size());
+        made(wrote && written == content.size(), "content of", name);
     }
     void folder(const std::string& name) const {
-        ASSERT_TRUE(CreateDirectoryA((*this / name).c_str(), nullptr)) << name;
+        made(CreateDirectoryA((*this / name).c_str(), nullptr), "folder", name);
+    }
+    // One entry of each kind that is not a plain file: a folder, a hidden
+    // file and a system file. Returns their names.
+    std::set<std::string> addSkippedEntries() const {
+        folder("Images");
+        file("Hidden.TXT", FILE_ATTRIBUTE_HIDDEN);
+        file("System.TXT", FILE_ATTRIBUTE_SYSTEM);
+        return {"Images", "Hidden.TXT", "System.TXT"};
     }
 
     // Every name in the folder but "." and "..", spelt as the system lists it.
@@ -133,6 +142,12 @@ public:
     std::string read(const std::string& name) const { return readFile(*this / name); }
 
 private:
+    void made(BOOL done, const char* kind, const std::string& name) const {
+        if (!done)
+            throw std::runtime_error("cannot make " + std::string(kind) + " " + (*this / name) +
+                                     ", error " + std::to_string(GetLastError()));
+    }
+
     static void removeTree(const std::string& path) {
         for (const auto& name : namesIn(path)) {
             const std::string child = path + "\\" + name;

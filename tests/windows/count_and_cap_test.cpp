@@ -1,0 +1,8 @@
+#include "count_and_cap_cases.h"
+#include "win_folder.h"
+
+namespace velmora::test {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Windows, CountAndCap, WinFolder);
+
+} // namespace velmora::test
