@@ -184,20 +184,15 @@ void SkinScrollBar::press(Held part, POINT point) {
     if (part == Held::Thumb) {
         grip_ = point.y - parts(listPosition()).thumb.top;
     } else {
-        repeat();
+        step(part);
         SetTimer(window_, kRepeatTimer, kFirstRepeatMs, nullptr);
     }
     SetCapture(window_);
 }
 
-// One step of the held arrow or page; a page step only while the pointer
-// still lies on that side of the thumb.
-void SkinScrollBar::repeat() {
+void SkinScrollBar::step(Held part) {
     const Position at = listPosition();
-    POINT pointer;
-    GetCursorPos(&pointer);
-    ScreenToClient(window_, &pointer);
-    switch (held_) {
+    switch (part) {
     case Held::Up:
         scrollTo(at.top - 1);
         break;
@@ -205,13 +200,24 @@ void SkinScrollBar::repeat() {
         scrollTo(at.top + 1);
         break;
     case Held::PageUp:
+        scrollTo(at.top - std::max(1, at.page));
+        break;
     case Held::PageDown:
-        if (partAt(pointer) == held_)
-            scrollTo(at.top + (held_ == Held::PageUp ? -1 : 1) * std::max(1, at.page));
+        scrollTo(at.top + std::max(1, at.page));
         break;
     default:
         break;
     }
+}
+
+// Another step of the held arrow or page; of a page only while the pointer
+// still lies on that side of the thumb.
+void SkinScrollBar::repeat() {
+    POINT pointer;
+    GetCursorPos(&pointer);
+    ScreenToClient(window_, &pointer);
+    if (held_ == Held::Up || held_ == Held::Down || partAt(pointer) == held_)
+        step(held_);
 }
 
 void SkinScrollBar::dragTo(int y) {

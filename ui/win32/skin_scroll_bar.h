@@ -22,6 +22,7 @@ public:
     // drawn again when the list's rows have moved.
     void follow();
 
+private:
     // Where the list stands, in rows.
     struct Position {
         int top = 0;
@@ -29,8 +30,6 @@ public:
         int count = 0;
         bool operator==(const Position&) const = default;
     };
-
-private:
     struct Parts {
         RECT up, down, track, thumb;
     };
@@ -42,6 +41,7 @@ private:
     Parts parts(const Position& at) const;
     Held partAt(POINT point) const;
     void press(Held part, POINT point);
+    void step(Held part);
     void repeat();
     void dragTo(int y);
     void scrollTo(int top);
