@@ -78,14 +78,18 @@ void drawTextLine(HDC canvas, const std::string& text, int first, int length, in
 // in the colours its window gives it, the selection in the skin's.
 void paintText(HWND memo) {
     PAINTSTRUCT paint;
-    const HDC canvas = BeginPaint(memo, &paint);
+    const HDC screen = BeginPaint(memo, &paint);
+    RECT client;
+    GetClientRect(memo, &client);
+    // Drawn off screen first, so that the text never shows half drawn.
+    const HDC canvas = CreateCompatibleDC(screen);
+    const HBITMAP buffer = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ oldBuffer = SelectObject(canvas, buffer);
     const auto paper = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(memo), WM_CTLCOLORSTATIC,
                                                              reinterpret_cast<WPARAM>(canvas),
                                                              reinterpret_cast<LPARAM>(memo)));
     const COLORREF ink = GetTextColor(canvas);
     const COLORREF back = GetBkColor(canvas);
-    RECT client;
-    GetClientRect(memo, &client);
     FillRect(canvas, &client,
              paper != nullptr ? paper : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const HGDIOBJ oldFont =
@@ -117,6 +121,10 @@ void paintText(HWND memo) {
                      static_cast<int>(selEnd), ink, back);
     }
     SelectObject(canvas, oldFont);
+    BitBlt(screen, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
+    SelectObject(canvas, oldBuffer);
+    DeleteObject(buffer);
+    DeleteDC(canvas);
     EndPaint(memo, &paint);
 }
 
