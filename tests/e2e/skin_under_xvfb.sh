@@ -123,10 +123,14 @@ step() {
         ;;
     row-lit | row-unlit)
         # The selected row is drawn on the skin's dark grey, which shows in
-        # the blank strip between the two columns' texts.
-        band=$(count "$(crop 146 50 8 141)" 'abs(r - 65/255) < 0.01 && abs(b - 65/255) < 0.01')
+        # the blank strip between the two columns' texts, and out to the
+        # scroll bar beside the names.
+        grey='abs(r - 65/255) < 0.01 && abs(b - 65/255) < 0.01'
+        band=$(count "$(crop 146 50 8 141)" "$grey")
         if [ "$verb" = row-lit ]; then
             [ "$band" -gt 50 ] || fail "no lit row ($band dark grey pixels)"
+            band=$(count "$(crop 280 50 8 141)" "$grey")
+            [ "$band" -gt 50 ] || fail "the lit row stops short of the list's edge"
         else
             [ "$band" = 0 ] || fail "a row is lit without the focus ($band pixels)"
         fi

@@ -148,7 +148,6 @@ void MainWindowTest::listIsAReadOnlyReport() {
     QVERIFY(list.horizontalHeader()->isHidden());
     QVERIFY(list.verticalHeader()->isHidden());
     QCOMPARE(list.columnWidth(0), 30);
-    QCOMPARE(list.columnWidth(1), 139);
     QCOMPARE(list.editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(list.selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(list.selectionBehavior(), QAbstractItemView::SelectRows);

@@ -4,6 +4,7 @@
 #include "ui/qt/report_list.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ private slots:
     void showsNamesDecodedAsFileNames_data();
     void showsNamesDecodedAsFileNames();
     void numbersRowsOnAndSelectsTheLast();
+    void litRowSpansTheWholeWidth_data();
+    void litRowSpansTheWholeWidth();
 };
 
 void ReportListTest::showsNamesDecodedAsFileNames_data() {
@@ -71,6 +74,30 @@ void ReportListTest::numbersRowsOnAndSelectsTheLast() {
     QCOMPARE(list.caption(0), QStringLiteral("1"));
     QCOMPARE(list.name(0), QStringLiteral("d"));
     QCOMPARE(list.selectedRow(), 0);
+}
+
+void ReportListTest::litRowSpansTheWholeWidth_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("fits/no-scroll-bar") << 3;
+    QTest::newRow("past-its-height/beside-the-scroll-bar") << 30;
+}
+
+// The names' column fills the list to its right edge, whatever the bar
+// leaves of it; the numbers' column keeps its width.
+void ReportListTest::litRowSpansTheWholeWidth() {
+    QFETCH(int, rows);
+    ui::ReportList list;
+    list.resize(189, 145);
+    std::vector<std::string> names;
+    for (int i = 0; i < rows; ++i)
+        names.push_back("name" + std::to_string(i));
+    list.appendRows(rowsOf(names));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.verticalScrollBar()->isVisible(), rows > 10);
+    QCOMPARE(list.columnWidth(0), 30);
+    const QModelIndex last = list.model()->index(list.selectedRow(), 1);
+    QCOMPARE(list.visualRect(last).right(), list.viewport()->width() - 1);
 }
 
 VELMORA_UI_TEST_MAIN(ReportListTest)

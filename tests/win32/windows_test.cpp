@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -307,6 +308,79 @@ TEST_F(Win32Windows, FindThenRenameListsTheRenamedFiles) {
     EXPECT_EQ(SendMessageA(main_->listView(), LVM_GETITEMCOUNT, 0, 0), 0);
     EXPECT_EQ(textOf(main_->folderEdit()), "");
     EXPECT_EQ(main_->foundCount(), 0);
+}
+
+// The list's scroll bar in the skin lies over the list's own, and moves the
+// list by whole rows however it is used.
+TEST_F(Win32Windows, ListScrollBarMovesTheRows) {
+    const HWND list = main_->listView();
+    const HWND bar = main_->listScrollBar();
+    for (int i = 0; i < 3; ++i)
+        std::ofstream(folder_ / ("Short" + std::to_string(i) + ".TXT")) << i;
+    find(folder_.string());
+    rename();
+    pumpMessages();
+    EXPECT_FALSE(IsWindowVisible(bar)) << "a list that fits has no bar";
+
+    for (int i = 0; i < 94; ++i) // 100 with the six there
+        std::ofstream(folder_ / ("File" + std::to_string(i) + ".TXT")) << i;
+    find(folder_.string());
+    rename();
+    pumpMessages();
+    ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 100);
+    ASSERT_TRUE(IsWindowVisible(bar));
+    SCROLLBARINFO own{};
+    own.cbSize = sizeof own;
+    ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &own));
+    RECT covered;
+    GetWindowRect(bar, &covered);
+    EXPECT_TRUE(EqualRect(&covered, &own.rcScrollBar));
+
+    RECT area;
+    GetClientRect(bar, &area);
+    const int x = area.right / 2;
+    const int page = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    const int last = 100 - page;
+    const auto top = [&] { return static_cast<int>(SendMessageA(list, LVM_GETTOPINDEX, 0, 0)); };
+    const auto press = [&](int y) {
+        SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    const auto drag = [&](int from, int to) {
+        SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, from));
+        SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, to));
+        SendMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, to));
+    };
+    const int upArrow = 2;
+    const int downArrow = area.bottom - 3;
+    const int trackStart = area.right + 1;             // just below the up arrow
+    const int trackEnd = area.bottom - area.right - 1; // just above the down arrow
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int expected;
+    } cases[] = {
+        {"down arrow", [&] { press(downArrow); }, 1},
+        {"down arrow again", [&] { press(downArrow); }, 2},
+        {"up arrow", [&] { press(upArrow); }, 1},
+        {"up arrow again", [&] { press(upArrow); }, 0},
+        {"track below the thumb", [&] { press(trackEnd); }, page},
+        {"track above the thumb", [&] { press(trackStart); }, 0},
+        {"thumb dragged past the end", [&] { drag(trackStart + 2, area.bottom + 500); }, last},
+        {"down arrow at the end", [&] { press(downArrow); }, last},
+        {"wheel over the bar",
+         [&] { SendMessageA(bar, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0); }, last - 3},
+        {"thumb dragged above the start", [&] { drag(trackEnd - 8, -500); }, 0},
+        {"up arrow at the start", [&] { press(upArrow); }, 0},
+    };
+    for (const auto& c : cases) {
+        c.act();
+        pumpMessages();
+        EXPECT_EQ(top(), c.expected) << c.what;
+    }
+
+    find({}); // the list goes, and its bar with it
+    EXPECT_FALSE(IsWindowVisible(bar));
 }
 
 TEST_F(Win32Windows, AboutOpensWithOKLitAndOKCloses) {

@@ -86,10 +86,11 @@ ReportList::ReportList(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(SelectRows);
     // Selecting a row must not scroll the list away from its first rows.
     setAutoScroll(false);
-    horizontalHeader()->setStretchLastSection(false);
+    // The names' column reaches the list's right edge, beside the scroll bar
+    // once there is one: a lit row spans the whole width.
     horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setStretchLastSection(true);
     setColumnWidth(0, 30);
-    setColumnWidth(1, 139);
     // All rows share one height (fitRowHeight): no row is measured on its own.
     verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

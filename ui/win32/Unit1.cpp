@@ -76,6 +76,7 @@ TMainForm::TMainForm()
                     LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP,
                     WS_EX_CLIENTEDGE);
     keepSunkenEdge(ListView);
+    ListScrollBar = std::make_unique<SkinScrollBar>(ListView);
     // Hover selection without underlining, and rows selected across their
     // full width.
     SendMessageA(ListView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT,
@@ -196,6 +197,8 @@ bool TMainForm::isShown(MainControl control) const {
 
 void TMainForm::setShown(MainControl control, bool shown) {
     Form::setShown(nameOf(control), shown);
+    if (control == MainControl::ListView)
+        ListScrollBar->follow();
 }
 
 std::string TMainForm::folderText() const {
@@ -213,6 +216,7 @@ void TMainForm::clearRows() {
     SendMessageA(ListView, LVM_DELETEALLITEMS, 0, 0);
     rows_.clear();
     fitLastColumn();
+    ListScrollBar->follow();
 }
 
 void TMainForm::fitLastColumn() {
@@ -222,9 +226,13 @@ void TMainForm::fitLastColumn() {
     SendMessageA(ListView, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER);
 }
 
-LRESULT TMainForm::drawRow(NMLVCUSTOMDRAW& draw) const {
-    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+LRESULT TMainForm::drawRow(NMLVCUSTOMDRAW& draw) {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        // Whatever moved the rows (keys, wheel, hover, new rows), the list
+        // draws them again: the scroll bar follows from here.
+        ListScrollBar->follow();
         return CDRF_NOTIFYITEMDRAW;
+    }
     const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
     if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
         return CDRF_DODEFAULT;
@@ -281,6 +289,7 @@ void TMainForm::appendRows(velmora::forms::ListRows&& rows) {
     if (wasEmpty)
         SendMessageA(ListView, LVM_ENSUREVISIBLE, 0, FALSE);
     InvalidateRect(ListView, nullptr, TRUE);
+    ListScrollBar->follow();
 }
 
 std::string TMainForm::pickFolder(const std::string& caption) {

@@ -4,10 +4,12 @@
 
 #include "forms/Unit1.h"
 #include "ui/win32/form.h"
+#include "ui/win32/skin_scroll_bar.h"
 
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace velmora::win32 {
@@ -33,6 +35,7 @@ public:
     bool lowerMode() const { return logic_.lowerMode(); }
     HWND folderEdit() const { return FolderEdit; }
     HWND listView() const { return ListView; }
+    HWND listScrollBar() const { return ListScrollBar->handle(); }
 
 private:
     void mouseMoved(std::string_view control) override;
@@ -47,7 +50,7 @@ private:
     void clearRows() override;
     void appendRows(velmora::forms::ListRows&& rows) override;
     std::string pickFolder(const std::string& caption) override;
-    LRESULT drawRow(NMLVCUSTOMDRAW& draw) const;
+    LRESULT drawRow(NMLVCUSTOMDRAW& draw);
     void fitLastColumn();
     // A row's text in a column: its number from 1, or its name.
     std::string rowText(std::size_t row, int column) const;
@@ -60,6 +63,7 @@ private:
 
     HWND FolderEdit = nullptr;
     HWND ListView = nullptr;
+    std::unique_ptr<SkinScrollBar> ListScrollBar;
     // What the list shows: it asks for each row's texts as it draws them.
     forms::ListRows rows_;
     TAboutForm* AboutForm = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/win32/controls.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace velmora::win32 {
@@ -11,6 +13,7 @@ constexpr const char* kFixes = "VelmoraFixes";
 constexpr UINT_PTR kSunkenEdge = 1;
 constexpr UINT_PTR kNoSelectOnTab = 2;
 constexpr UINT_PTR kFirstLineKept = 4;
+constexpr UINT_PTR kSkinSelection = 8;
 
 void drawLine(HDC canvas, COLORREF colour, int fromX, int fromY, int toX, int toY) {
     const HPEN pen = CreatePen(PS_SOLID, 1, colour);
@@ -44,15 +47,108 @@ void scrollToStart(HWND memo) {
                         EM_LINESCROLL, 0, -firstLine);
 }
 
+// Both ends of a box's selection, packed; asked of the box's own handling,
+// not through this one.
+DWORD selectionOf(HWND box) {
+    return static_cast<DWORD>(CallWindowProcA(
+        reinterpret_cast<WNDPROC>(GetPropA(box, kOriginalProc)), box, EM_GETSEL, 0, 0));
+}
+
+// One line of the box's text from `first`, `length` characters long, at
+// (x, y), with the part inside [selStart, selEnd) lit.
+void drawTextLine(HDC canvas, const std::string& text, int first, int length, int x, int y,
+                  int selStart, int selEnd, COLORREF ink, COLORREF paper) {
+    const int bounds[] = {first, std::clamp(selStart, first, first + length),
+                          std::clamp(selEnd, first, first + length), first + length};
+    for (int part = 0; part < 3; ++part) {
+        const int count = bounds[part + 1] - bounds[part];
+        if (count <= 0)
+            continue;
+        const bool lit = part == 1;
+        SetTextColor(canvas, lit ? skin::kYellowGreen : ink);
+        SetBkColor(canvas, lit ? skin::kDarkGrey : paper);
+        TextOutA(canvas, x, y, text.data() + bounds[part], count);
+        SIZE extent{};
+        GetTextExtentPoint32A(canvas, text.data() + bounds[part], count, &extent);
+        x += extent.cx;
+    }
+}
+
+// Draws the text as the box lays it out: its lines from the first shown one,
+// in the colours its window gives it, the selection in the skin's.
+void paintText(HWND memo) {
+    PAINTSTRUCT paint;
+    const HDC screen = BeginPaint(memo, &paint);
+    RECT client;
+    GetClientRect(memo, &client);
+    // Drawn off screen first, so that the text never shows half drawn.
+    const HDC canvas = CreateCompatibleDC(screen);
+    const HBITMAP buffer = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ oldBuffer = SelectObject(canvas, buffer);
+    const auto paper = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(memo), WM_CTLCOLORSTATIC,
+                                                             reinterpret_cast<WPARAM>(canvas),
+                                                             reinterpret_cast<LPARAM>(memo)));
+    const COLORREF ink = GetTextColor(canvas);
+    const COLORREF back = GetBkColor(canvas);
+    FillRect(canvas, &client,
+             paper != nullptr ? paper : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const HGDIOBJ oldFont =
+        SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageA(memo, WM_GETFONT, 0, 0)));
+    SetBkMode(canvas, OPAQUE);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(canvas, &metrics);
+    RECT area{};
+    SendMessageA(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    IntersectClipRect(canvas, area.left, area.top, area.right, area.bottom);
+
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(memo)) + 1, '\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextA(memo, text.data(), static_cast<int>(text.size()))));
+    DWORD selStart = 0, selEnd = 0;
+    SendMessageA(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                 reinterpret_cast<LPARAM>(&selEnd));
+    const auto lines = static_cast<int>(SendMessageA(memo, EM_GETLINECOUNT, 0, 0));
+    const auto shownFirst = static_cast<int>(SendMessageA(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+    for (int line = shownFirst; line < lines; ++line) {
+        const int y = area.top + (line - shownFirst) * metrics.tmHeight;
+        if (y >= area.bottom)
+            break;
+        const auto first = static_cast<int>(SendMessageA(memo, EM_LINEINDEX, line, 0));
+        const auto length = static_cast<int>(SendMessageA(memo, EM_LINELENGTH, first, 0));
+        if (first < 0 || first + length > static_cast<int>(text.size()))
+            continue;
+        drawTextLine(canvas, text, first, length, area.left, y, static_cast<int>(selStart),
+                     static_cast<int>(selEnd), ink, back);
+    }
+    SelectObject(canvas, oldFont);
+    BitBlt(screen, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
+    SelectObject(canvas, oldBuffer);
+    DeleteObject(buffer);
+    DeleteDC(canvas);
+    EndPaint(memo, &paint);
+}
+
 LRESULT CALLBACK fixedProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto original = reinterpret_cast<WNDPROC>(GetPropA(control, kOriginalProc));
     const auto fixes = reinterpret_cast<UINT_PTR>(GetPropA(control, kFixes));
+    if ((fixes & kSkinSelection) != 0 && message == WM_PAINT && wParam == 0) {
+        paintText(control);
+        return 0;
+    }
+    if ((fixes & kSkinSelection) != 0 && message == WM_ERASEBKGND)
+        return 1; // the text's painting fills the box
     if ((fixes & kFirstLineKept) != 0 && (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL ||
                                           message == WM_VSCROLL || message == WM_HSCROLL))
         return 0;
+    const bool skinSelection = (fixes & kSkinSelection) != 0 && message != WM_NCDESTROY;
+    const DWORD selectionBefore = skinSelection ? selectionOf(control) : 0;
     const LRESULT result = CallWindowProcA(original, control, message, wParam, lParam);
     if ((fixes & kFirstLineKept) != 0 && message != WM_NCDESTROY)
         scrollToStart(control);
+    // The box asks to repaint only the text it thinks changed, which left
+    // parts of a moved selection unpainted: the whole box is drawn again.
+    if (skinSelection && selectionOf(control) != selectionBefore)
+        InvalidateRect(control, nullptr, FALSE);
     if (message == WM_NCPAINT && (fixes & kSunkenEdge) != 0) {
         if (const HDC frame = GetWindowDC(control)) {
             RECT edge;
@@ -95,6 +191,10 @@ void keepTextUnselectedOnTab(HWND edit) {
 
 void keepFirstLineShown(HWND memo) {
     addFix(memo, kFirstLineKept);
+}
+
+void drawSelectionInSkin(HWND memo) {
+    addFix(memo, kSkinSelection);
 }
 
 } // namespace velmora::win32

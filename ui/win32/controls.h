@@ -24,4 +24,9 @@ void keepTextUnselectedOnTab(HWND edit);
 // the keys nor a selection by drag scroll it.
 void keepFirstLineShown(HWND memo);
 
+// Draws a read-only multi-line box's text itself, with a selection lit in
+// the skin's colours: the system lights it in its own highlight colour,
+// which no single box can change.
+void drawSelectionInSkin(HWND memo);
+
 } // namespace velmora::win32

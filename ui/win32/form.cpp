@@ -217,15 +217,27 @@ void Form::setShown(std::string_view control, bool shown) {
     } else if (const HWND child = GetDlgItem(window_, index + 1)) {
         ShowWindow(child, shown ? SW_SHOWNA : SW_HIDE);
     }
-    if (*layout_[index].hint != '\0') {
-        // A hidden image must not show its hint over the one below it.
-        TOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE; // understood by every comctl32
-        tool.hwnd = window_;
-        tool.uId = static_cast<UINT_PTR>(index);
-        tool.rect = shown ? area : RECT{};
-        SendMessageA(hints_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    // A hidden image must not show its hint over the one below it.
+    placeHint(index);
+}
+
+void Form::placeHint(int index) {
+    if (*layout_[index].hint == '\0')
+        return;
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE; // understood by every comctl32
+    tool.hwnd = window_;
+    tool.uId = static_cast<UINT_PTR>(index);
+    tool.rect = shown_[index] && !hintsHeld_ ? areaOf(layout_[index]) : RECT{};
+    SendMessageA(hints_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Form::holdHints(bool held) {
+    if (hintsHeld_ == held)
+        return;
+    hintsHeld_ = held;
+    for (std::size_t i = 0; i < layout_.size(); ++i)
+        placeHint(static_cast<int>(i));
 }
 
 int Form::controlAt(POINT client) const {
@@ -321,8 +333,11 @@ LRESULT Form::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
         relayToHint(message, wParam, lParam);
         // A click answers the pointer's rest: the hint it was waiting for
-        // must not come up after it.
+        // must not come up after it, over whatever the click opened. The
+        // hint box keeps its wait going whatever it is told, so until the
+        // pointer moves again it finds no image under the pointer.
         SendMessageA(hints_, TTM_POP, 0, 0);
+        holdHints(true);
         pressed_ = controlAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         SetCapture(window_);
         return 0;
@@ -373,6 +388,7 @@ void Form::pointerMoved(WPARAM wParam, LPARAM lParam) {
     if (screen.x == lastPointer_.x && screen.y == lastPointer_.y)
         return;
     lastPointer_ = screen;
+    holdHints(false);
     const int index = controlAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     if (index >= 0)
         mouseMoved(layout_[index].name);

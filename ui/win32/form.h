@@ -70,6 +70,10 @@ private:
     void pointerMoved(WPARAM wParam, LPARAM lParam);
     void updateCursor();
     void relayToHint(UINT message, WPARAM wParam, LPARAM lParam);
+    // Gives a control's hint the control's area, or none while it is hidden
+    // or the hints are held.
+    void placeHint(int index);
+    void holdHints(bool held);
 
     std::span<const ControlLayout> layout_;
     std::vector<bool> shown_;
@@ -84,6 +88,7 @@ private:
     int pressed_ = -1;
     bool placed_ = false;
     bool busy_ = false;
+    bool hintsHeld_ = false;
     int dpi_;
 };
 

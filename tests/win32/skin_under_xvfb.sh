@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# The Windows program's skin under Wine on a real X display with no window
+# manager: one table of cases, each run against a freshly started program at
+# 96 or 192 pixels per inch, driven by a real pointer and keyboard and checked
+# on the screen's pixels and windows.
+# Expects WINEPREFIX and the rest of Wine's set-up from the caller; sets the
+# prefix's pixels per inch for the cases that ask, and takes that back after.
+# Usage: skin_under_xvfb.sh VELMORA_EXE BITMAP_DIR [SCREENSHOT_DIR]
+set -euo pipefail
+exe=$1
+bitmaps=$2
+shots=${3:-$(mktemp -d)}
+work=$(mktemp -d)
+wine=/usr/lib/wine/wine64
+app= xvfb= dpi=unknown
+set_dpi() {
+    [ "$1" != "$dpi" ] || return 0
+    if [ "$1" = 96 ]; then
+        # Absent already is as good.
+        $wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f </dev/null >/dev/null 2>&1 ||
+            true
+    else
+        $wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+            </dev/null >/dev/null 2>&1
+    fi
+    dpi=$1
+}
+trap 'kill $app $xvfb 2>/dev/null || true; set_dpi 96 || true; rm -rf "$work"' EXIT
+mkdir -p "$shots"
+
+# tag                                dpi  steps, run in order
+table=(
+    "list/scroll-bar-in-skin-greys       96  fill; point background; shot; bar-in-greys"
+    "list/scroll-bar-dragged             96  fill; point background; shot list; drag-thumb; shot; list-moved; bar-in-greys"
+    "about/selection-in-skin-colours     96  about; select-text; shot; selection-in-skin"
+    "hint/shows-when-resting             96  point background; point find; wait 1.2; expect-hint"
+    "hint/none-after-quick-click         96  point background; point find; click; wait 1.2; expect-dialog; shot; expect-no-hint; key Escape"
+    "scale/window-from-double-bitmaps    192 point background; shot; matches-double-bitmaps"
+    "scale/scroll-bar-in-skin-greys      192 fill; point background; shot; bar-in-greys"
+    "scale/selection-in-skin-colours     192 about; select-text; shot; selection-in-skin"
+)
+
+fail() { echo "FAIL: $tag: $*" >&2; exit 1; }
+
+. "$(dirname "$0")/../start_xvfb.sh"
+start_xvfb
+
+# Window coordinates are those of the layout; the screen's are scaled.
+at() { xdotool mousemove --sync $((X + $1 * scale)) $((Y + $2 * scale)); }
+shot_file() { echo "$shots/${tag//\//-}${1:-}.png"; }
+crop() { echo "$(($3 * scale))x$(($4 * scale))+$((X + $1 * scale))+$((Y + $2 * scale))"; }
+# Counts the pixels of a screen area for which an -fx expression holds.
+count() {
+    convert "$(shot_file)" -crop "$1" +repage -fx "$2 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+is() { # an -fx test for one colour
+    echo "abs(r - $1/255) < 0.01 && abs(g - $2/255) < 0.01 && abs(b - $3/255) < 0.01"
+}
+visible_windows() {
+    xdotool search --onlyvisible --name '' 2>/dev/null | while read -r id; do
+        [ "$id" = "$window" ] || echo "$id $(xdotool getwindowname "$id")"
+    done
+}
+small_windows() {
+    visible_windows | while read -r id _; do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$HEIGHT" -ge 40 ] || echo "$id"
+    done
+}
+
+start() {
+    set_dpi "$1"
+    scale=$(($1 / 96))
+    rm -rf "$work/Site"
+    mkdir -p "$work/Site"
+    xdotool mousemove 0 0
+    $wine "$exe" >"$work/velmora.log" 2>&1 &
+    app=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+        fail "no window"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" = $((320 * scale)) ] || fail "window is ${WIDTH} pixels wide"
+}
+
+stop() {
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    app=
+}
+
+step() {
+    local verb=$1
+    shift
+    case $verb in
+    fill) # type a folder of 40 files into the box and list them by RENAME
+        for i in $(seq -w 1 40); do printf x >"$work/Site/File_$i.TXT"; done
+        xdotool type --delay 5 "Z:${work//\//\\}\\Site"
+        at 200 10
+        at 60 58
+        sleep 0.2
+        xdotool click 1
+        for _ in $(seq 50); do
+            [ -e "$work/Site/file_40.txt" ] && break
+            sleep 0.1
+        done
+        [ -e "$work/Site/file_40.txt" ] || fail "the files were not renamed"
+        ;;
+    point)
+        case $1 in
+        background) at 8 150 ;;
+        find) at 60 32 ;;
+        esac
+        sleep 0.2
+        ;;
+    click) xdotool click 1 ;;
+    key) xdotool key "$@" && sleep 0.3 ;;
+    wait) sleep "$1" ;;
+    shot) # once the screen has stood still for a moment: Wine may lag behind
+        file=$(shot_file "${1:+-$1}")
+        import -window root "$file"
+        for _ in $(seq 20); do
+            sleep 0.3
+            import -window root "$work/again.png"
+            changed=$(compare -metric AE "$file" "$work/again.png" null: 2>&1 || true)
+            mv "$work/again.png" "$file"
+            [ "${changed%% *}" != 0 ] || break
+        done
+        ;;
+    bar-in-greys)
+        # The bar beside the rows, inside the list's edge: the skin's dark
+        # grey track and mid grey arrows and thumb, set off in black.
+        area=$(crop 297 50 16 141)
+        others=$(count "$area" "!($(is 0 0 0) || $(is 65 65 65) || $(is 128 128 128))")
+        [ "$others" = 0 ] || fail "$others pixels of the scroll bar are not the skin's greys"
+        [ "$(count "$area" "$(is 128 128 128)")" -gt $((40 * scale * scale)) ] ||
+            fail "no thumb or arrows on the scroll bar"
+        [ "$(count "$area" "$(is 65 65 65)")" -gt $((500 * scale * scale)) ] ||
+            fail "no track on the scroll bar"
+        ;;
+    drag-thumb) # from the top of the track to below the list's end
+        at 305 70
+        xdotool mousedown 1
+        sleep 0.1
+        at 305 120
+        sleep 0.1
+        at 305 199
+        sleep 0.1
+        xdotool mouseup 1
+        ;;
+    list-moved)
+        changed=$(compare -metric AE -crop "$(crop 128 50 160 141)" "$(shot_file -list)" \
+            "$(shot_file)" null: 2>&1 || true)
+        [ "${changed%% *}" -gt 100 ] || fail "the rows did not move ($changed pixels changed)"
+        ;;
+    about)
+        at 71 161
+        sleep 0.2
+        xdotool click 1
+        timeout 10 xdotool search --sync --onlyvisible --name '^About Velmora$' >/dev/null ||
+            fail "no About window"
+        ;;
+    select-text) # a click before the first letter, then Shift held over three lines' ends
+        at 165 46
+        xdotool click 1
+        sleep 0.2
+        xdotool keydown shift key Down Down End keyup shift
+        ;;
+    selection-in-skin)
+        # The selected text lit on the skin's dark grey in
+        # yellow-green, with nothing of the system's highlight.
+        area=$(crop 164 40 150 145)
+        blue=$(count "$area" 'b - max(r,g) > 0.1')
+        [ "$blue" = 0 ] || fail "$blue bluish pixels in the About text"
+        [ "$(count "$area" "$(is 65 65 65)")" -gt $((1000 * scale * scale)) ] ||
+            fail "no dark grey band behind the selected text"
+        # Smoothed letters: yellow-green blended into the grey.
+        [ "$(count "$area" 'g > 0.6 && r > 0.4 && b < 0.3')" -gt $((100 * scale * scale)) ] ||
+            fail "the selected text is not yellow-green"
+        ;;
+    expect-hint) [ -n "$(small_windows)" ] || fail "no hint showed" ;;
+    expect-no-hint)
+        for id in $(small_windows); do
+            fail "a hint showed: $(xdotool getwindowgeometry "$id" | tr '\n' ' ')"
+        done
+        ;;
+    expect-dialog)
+        titles=$(visible_windows | cut -d' ' -f2-)
+        grep -qx 'Select folder' <<<"$titles" || fail "no window titled 'Select folder': $titles"
+        ;;
+    matches-double-bitmaps)
+        # The window as the double-size bitmaps make it: the background
+        # with the images shown at start laid on it, in their order. The
+        # folder box and the mail label, drawn by the system, are left out.
+        layers=()
+        for image in CloseIn:302:2 MinimizeIn:284:2 RenameIn:29:49 AboutIn:49:135 \
+            FindIn:29:22 UPin:29:76 LOin:72:76 LOac:72:76; do
+            IFS=: read -r name left top <<<"$image"
+            layers+=("$bitmaps/$name@2x.bmp" -geometry "+$((left * 2))+$((top * 2))" -composite)
+        done
+        masks=(-fill black -draw "rectangle 252,46 629,81" -draw "rectangle 250,6 561,31")
+        convert "$bitmaps/MainImage@2x.bmp" "${layers[@]}" "${masks[@]}" "$work/expected.png"
+        convert "$(shot_file)" -crop "640x400+$X+$Y" +repage "${masks[@]}" "$work/shown.png"
+        changed=$(compare -metric AE "$work/expected.png" "$work/shown.png" null: 2>&1 || true)
+        [ "${changed%% *}" = 0 ] || fail "the window differs from its bitmaps in $changed pixels"
+        ;;
+    *) fail "unknown step $verb" ;;
+    esac
+}
+
+for row in "${table[@]}"; do
+    read -r tag dpi_wanted steps <<<"$row"
+    [[ $tag == ${VELMORA_ONLY:-}* ]] || continue # one group, while working on it
+    start "$dpi_wanted"
+    IFS=';' read -ra list <<<"$steps"
+    for s in "${list[@]}"; do
+        # shellcheck disable=SC2086 # a step's words are its arguments
+        step $s
+    done
+    stop
+    echo "PASS: $tag"
+done
+echo "PASS: the Windows program's skin under Xvfb; screenshots in $shots"
