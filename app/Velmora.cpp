@@ -1,4 +1,6 @@
 // Velmora: changes the letter case of every file name in a folder.
-#include "velmora_main.h"
+#include "app/velmora_main.h"
 
-int main(int argc, char* argv[]) { return velmoraMain(argc, argv); }
+int main(int argc, char* argv[]) {
+    return velmora::app::run(argc, argv);
+}

@@ -1,8 +1,10 @@
-#include "display_check.h"
+#include "app/display_check.h"
 
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
+
+namespace velmora::app {
 
 namespace {
 
@@ -59,3 +61,5 @@ void QtStartupMessages::hold(QtMsgType type, const QMessageLogContext& context,
     const std::lock_guard lock(mutex_);
     messages_.push_back({type, QByteArray(context.category), text});
 }
+
+} // namespace velmora::app

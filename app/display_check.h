@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace velmora::app {
+
 // The one line, ending in a newline, that says there is no display. It offers
 // xvfb-run only where that is installed.
 std::string noDisplayLine(const char* program);
@@ -36,3 +38,5 @@ private:
     static inline std::mutex mutex_;
     static inline std::vector<Message> messages_;
 };
+
+} // namespace velmora::app

@@ -1,6 +1,6 @@
-#include "velmora_main.h"
+#include "app/velmora_main.h"
 
-#include "display_check.h"
+#include "app/display_check.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/application.h"
@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <optional>
 
-int velmoraMain(int argc, char* argv[], const std::function<void(TMainForm&)>& beforeShow) {
-    ui::Application::preferPlaceableWindows();
+namespace velmora::app {
+
+int run(int argc, char* argv[], const std::function<void(qt::TMainForm&)>& beforeShow) {
+    qt::Application::preferPlaceableWindows();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
         std::fputs(noDisplayLine(argv[0]).c_str(), stderr);
@@ -19,7 +21,7 @@ int velmoraMain(int argc, char* argv[], const std::function<void(TMainForm&)>& b
     // Desktops pair the window with its launcher by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Velmora"));
     std::optional<QtStartupMessages> startup(std::in_place, noDisplayLine(argv[0]));
-    ui::Application application(argc, argv);
+    qt::Application application(argc, argv);
     startup.reset();
     application.setTitle(QStringLiteral("Velmora"));
     application.setApplicationName(QStringLiteral("Velmora"));
@@ -29,8 +31,8 @@ int velmoraMain(int argc, char* argv[], const std::function<void(TMainForm&)>& b
         icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(size));
     application.setWindowIcon(icon);
 
-    TMainForm MainForm;
-    TAboutForm AboutForm;
+    qt::TMainForm MainForm;
+    qt::TAboutForm AboutForm;
     MainForm.setAboutForm(&AboutForm);
 
     if (beforeShow)
@@ -38,3 +40,5 @@ int velmoraMain(int argc, char* argv[], const std::function<void(TMainForm&)>& b
     MainForm.show();
     return application.run();
 }
+
+} // namespace velmora::app

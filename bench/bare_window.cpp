@@ -4,7 +4,7 @@
 //   velmora_bare_window          nothing drawn but the background
 //   velmora_bare_window text     one line of text too: a reference for what
 //                                a first text costs (font set-up, shaping)
-#include "first_frame.h"
+#include "bench/first_frame.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,7 +7,7 @@
 // it starts the process; the driver takes the difference.
 #pragma once
 
-#include "peak_rss.h"
+#include "bench/peak_rss.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -8,9 +8,9 @@
 //                                              /dev/null; time and peak RSS
 //
 // Subjects: engine-pass, bare-pass, engine-count, bare-count (all lower-case).
-#include "folder_count.h"
-#include "peak_rss.h"
-#include "renaming_pass.h"
+#include "bench/peak_rss.h"
+#include "engine/folder_count.h"
+#include "engine/renaming_pass.h"
 
 #include <array>
 #include <cctype>

@@ -1,10 +1,10 @@
 // The program's own start-up, stopped at its first frame.
+#include "app/velmora_main.h"
+#include "bench/first_frame.h"
 #include "ui/qt/Unit1.h"
-#include "first_frame.h"
-#include "velmora_main.h"
 
 int main(int argc, char* argv[]) {
-    return velmoraMain(argc, argv, [](TMainForm& form) {
+    return velmora::app::run(argc, argv, [](velmora::qt::TMainForm& form) {
         // Lives until the process leaves at the first frame.
         new velmora::bench::FirstFrame(form);
     });

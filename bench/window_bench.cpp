@@ -12,13 +12,13 @@
 // list is checked after the clock stops. handled_ns is the time to the end of
 // the click handler (busy pointer, pass, rows, selection); the rest is the
 // list's layout, its painting and the flush to the display.
-#include "peak_rss.h"
-#include "renaming_pass.h"
+#include "bench/peak_rss.h"
+#include "engine/renaming_pass.h"
+#include "tests/ui/window_controls.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/application.h"
 #include "ui/qt/image.h"
-#include "ui_Unit1.h"
 
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -39,6 +39,9 @@
 
 namespace {
 
+using velmora::qt::TAboutForm;
+using velmora::qt::TMainForm;
+using velmora::test::controlsOf;
 using Clock = std::chrono::steady_clock;
 
 class CountingSink final : public velmora::engine::RowSink {
@@ -97,7 +100,7 @@ void roundTripToDisplay() {
 }
 
 int renameInWindow(TMainForm& form, const QString& folder) {
-    auto& c = form.controls();
+    const auto c = controlsOf(form);
     QWindow* window = form.windowHandle();
     c.FolderEdit->setText(folder);
     QTest::mouseMove(window, centreOf(*c.RenameIn));
@@ -110,7 +113,7 @@ int renameInWindow(TMainForm& form, const QString& folder) {
     PaintWatch listPainted(*c.ListView->viewport());
     // Connected after the window's own handler, so it runs when that ends.
     Clock::time_point handled{};
-    QObject::connect(c.RenameAc, &ui::Image::clicked, c.RenameAc,
+    QObject::connect(c.RenameAc, &velmora::qt::Image::clicked, c.RenameAc,
                      [&handled] { handled = Clock::now(); });
     const QDeadlineTimer deadline(120'000);
 
@@ -155,7 +158,7 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    ui::Application application(qtArgc, argv);
+    velmora::qt::Application application(qtArgc, argv);
     application.setTitle(QStringLiteral("Velmora"));
 
     // Both subjects start from the same state: the window shown and the

@@ -1,7 +1,7 @@
-#include "folder_count.h"
+#include "engine/folder_count.h"
 
-#include "folder_text.h"
-#include "plain_files.h"
+#include "engine/internal/folder_text.h"
+#include "engine/internal/plain_files.h"
 
 #include <limits>
 

@@ -1,10 +1,10 @@
-#include "renaming_pass.h"
+#include "engine/renaming_pass.h"
 
-#include "case_map.h"
-#include "case_rename.h"
-#include "folder_text.h"
-#include "name_list.h"
-#include "plain_files.h"
+#include "engine/internal/case_map.h"
+#include "engine/internal/case_rename.h"
+#include "engine/internal/folder_text.h"
+#include "engine/internal/name_list.h"
+#include "engine/internal/plain_files.h"
 
 #include <string>
 #include <unordered_map>

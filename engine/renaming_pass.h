@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_system.h"
+#include "engine/platform/file_system.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "forms/Unit1.h"
 
-#include "folder_count.h"
-#include "renaming_pass.h"
+#include "engine/folder_count.h"
+#include "engine/renaming_pass.h"
 
 #include <utility>
 

@@ -1,15 +1,15 @@
-#include "about_window_art.h"
+#include "art/src/about_window_art.h"
 
-#include "canvas.h"
-#include "lettering.h"
-#include "palette.h"
-#include "window_layout.h"
+#include "art/src/canvas.h"
+#include "art/src/lettering.h"
+#include "art/src/palette.h"
+#include "art/src/window_layout.h"
 
 #include <QPainterPath>
 
 #include <cmath>
 
-namespace about_window_art {
+namespace velmora::art::about_window_art {
 
 namespace {
 
@@ -20,8 +20,7 @@ constexpr int emblemFrameSide = 92;
 constexpr int emblemCircleDiameter = 78;
 
 // One leaf of the V: an almond pointing from the V's foot to its tip.
-QPainterPath leaf(QPointF foot, QPointF tip, qreal bulge)
-{
+QPainterPath leaf(QPointF foot, QPointF tip, qreal bulge) {
     const QPointF along = tip - foot;
     const QPointF across(-along.y(), along.x());
     const QPointF side = across * (bulge / std::hypot(along.x(), along.y()));
@@ -34,8 +33,7 @@ QPainterPath leaf(QPointF foot, QPointF tip, qreal bulge)
     return shape;
 }
 
-void drawEmblem(QPainter& painter)
-{
+void drawEmblem(QPainter& painter) {
     const QPointF centre(emblemCentre);
     const qreal half = emblemFrameSide / 2.0;
 
@@ -62,8 +60,7 @@ void drawEmblem(QPainter& painter)
     painter.drawPath(leaf(centre + QPointF(0, -3), centre + QPointF(0, -24), 4.5));
 }
 
-void drawMakerLettering(QPainter& painter)
-{
+void drawMakerLettering(QPainter& painter) {
     const qreal left = 0;
     const qreal width = place::splitX;
     const qreal frameTop = emblemCentre.y() - emblemFrameSide / 2.0;
@@ -77,8 +74,7 @@ void drawMakerLettering(QPainter& painter)
                                QColor(skin::black));
 }
 
-void drawProductTitle(QPainter& painter)
-{
+void drawProductTitle(QPainter& painter) {
     const int baseline = 29;
     lettering::drawCapsEndingAt(painter, {place::memo.right() + 1, baseline},
                                 QStringLiteral("VELMORA"), lettering::skinFont(18, 3),
@@ -89,8 +85,7 @@ void drawProductTitle(QPainter& painter)
 
 } // namespace
 
-QImage background(int scale)
-{
+QImage background(int scale) {
     QImage image(layout::windowSize * scale, QImage::Format_RGB32);
     image.fill(skin::black);
 
@@ -104,8 +99,7 @@ QImage background(int scale)
     return image;
 }
 
-QImage okButton(bool lit, int scale)
-{
+QImage okButton(bool lit, int scale) {
     Canvas canvas(place::ok, skin::orange, scale);
     QPainter& painter = canvas.painter();
     painter.translate(place::ok.topLeft());
@@ -128,4 +122,4 @@ QImage okButton(bool lit, int scale)
     return canvas.finish();
 }
 
-} // namespace about_window_art
+} // namespace velmora::art::about_window_art

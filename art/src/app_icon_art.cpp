@@ -1,7 +1,7 @@
-#include "app_icon_art.h"
+#include "art/src/app_icon_art.h"
 
-#include "lettering.h"
-#include "palette.h"
+#include "art/src/lettering.h"
+#include "art/src/palette.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <tuple>
 
-namespace app_icon_art {
+namespace velmora::art::app_icon_art {
 
 namespace {
 
@@ -19,39 +19,32 @@ namespace {
 // g lime, o orange, h and p their half-lit edges, k black,
 // d dark grey rim, . transparent.
 constexpr std::array<std::string_view, 16> smallIconPixels{
-    "..dkkkkkkkkkkd..",
-    ".dkkkkkkkkkkkkd.",
-    "dkkkkkkkkkkkkkkd",
-    "kkkkggkkkkkkkkkk",
-    "kkkhgghkkkkkkkkk",
-    "kkkggggkkkkkkkkk",
-    "kkhghhghkkkkkkkk",
-    "kkggkkggkkpooopk",
-    "kkggkkggkkkkkook",
-    "khghkkhghkpooook",
-    "kggggggggkookook",
-    "kggkkkkggkookook",
-    "kggkkkkggkpooook",
-    "dkkkkkkkkkkkkkkd",
-    ".dkkkkkkkkkkkkd.",
-    "..dkkkkkkkkkkd..",
+    "..dkkkkkkkkkkd..", ".dkkkkkkkkkkkkd.", "dkkkkkkkkkkkkkkd", "kkkkggkkkkkkkkkk",
+    "kkkhgghkkkkkkkkk", "kkkggggkkkkkkkkk", "kkhghhghkkkkkkkk", "kkggkkggkkpooopk",
+    "kkggkkggkkkkkook", "khghkkhghkpooook", "kggggggggkookook", "kggkkkkggkookook",
+    "kggkkkkggkpooook", "dkkkkkkkkkkkkkkd", ".dkkkkkkkkkkkkd.", "..dkkkkkkkkkkd..",
 };
 
-QRgb pixelColour(char code)
-{
+QRgb pixelColour(char code) {
     switch (code) {
-    case 'g': return skin::lime;
-    case 'o': return skin::orange;
-    case 'h': return qRgb(99, 128, 0);
-    case 'p': return qRgb(128, 93, 0);
-    case 'k': return skin::black;
-    case 'd': return skin::darkGrey;
-    default: return qRgba(0, 0, 0, 0);
+    case 'g':
+        return skin::lime;
+    case 'o':
+        return skin::orange;
+    case 'h':
+        return qRgb(99, 128, 0);
+    case 'p':
+        return qRgb(128, 93, 0);
+    case 'k':
+        return skin::black;
+    case 'd':
+        return skin::darkGrey;
+    default:
+        return qRgba(0, 0, 0, 0);
     }
 }
 
-QImage smallIcon()
-{
+QImage smallIcon() {
     QImage image(16, 16, QImage::Format_ARGB32);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
@@ -73,8 +66,7 @@ struct DrawnIcon {
 const QString upperLetter = QStringLiteral("A");
 const QString lowerLetter = QStringLiteral("a");
 
-DrawnIcon drawnIconLayout(int size)
-{
+DrawnIcon drawnIconLayout(int size) {
     // The rim keeps its share of the tile as the icon grows, on whole pixels.
     const int rimWidth = qMax(1, size / 48);
     const qreal inset = rimWidth / 2.0;
@@ -98,15 +90,13 @@ DrawnIcon drawnIconLayout(int size)
             {lowerLeft, baseline}};
 }
 
-void drawTile(QPainter& painter, const DrawnIcon& layout)
-{
+void drawTile(QPainter& painter, const DrawnIcon& layout) {
     painter.setPen(QPen(QColor(skin::darkGrey), layout.rimWidth));
     painter.setBrush(QColor(skin::black));
     painter.drawRoundedRect(layout.tile, layout.corner, layout.corner);
 }
 
-QImage drawnIcon(int size)
-{
+QImage drawnIcon(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -123,13 +113,11 @@ QImage drawnIcon(int size)
 
 } // namespace
 
-QImage icon(int size)
-{
+QImage icon(int size) {
     return size == 16 ? smallIcon() : drawnIcon(size);
 }
 
-void drawScalable(QPainter& painter, int size)
-{
+void drawScalable(QPainter& painter, int size) {
     painter.setRenderHint(QPainter::Antialiasing);
     const DrawnIcon layout = drawnIconLayout(size);
     drawTile(painter, layout);
@@ -145,4 +133,4 @@ void drawScalable(QPainter& painter, int size)
     }
 }
 
-} // namespace app_icon_art
+} // namespace velmora::art::app_icon_art

@@ -5,7 +5,7 @@
 class QPainter;
 
 // The application icon: a black tile with a lime "A" and an orange "a".
-namespace app_icon_art {
+namespace velmora::art::app_icon_art {
 
 // Transparent outside the tile. 16 px is hand-placed pixel art;
 // larger sizes are drawn from the font.
@@ -15,4 +15,4 @@ QImage icon(int size);
 // vector copy needs no fonts where it is shown.
 void drawScalable(QPainter& painter, int size);
 
-} // namespace app_icon_art
+} // namespace velmora::art::app_icon_art

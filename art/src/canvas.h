@@ -11,9 +11,7 @@
 // are drawn at that resolution, not enlarged afterwards.
 class Canvas {
 public:
-    Canvas(QRect place, QRgb fill, int scale)
-        : image_(place.size() * scale, QImage::Format_RGB32)
-    {
+    Canvas(QRect place, QRgb fill, int scale) : image_(place.size() * scale, QImage::Format_RGB32) {
         image_.fill(fill);
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing);
@@ -26,8 +24,7 @@ public:
 
     QPainter& painter() { return painter_; }
 
-    QImage finish()
-    {
+    QImage finish() {
         painter_.end();
         return image_;
     }

@@ -1,4 +1,4 @@
-#include "colour_quantizer.h"
+#include "art/src/colour_quantizer.h"
 
 #include <QHash>
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <limits>
 
-namespace colour_quantizer {
+namespace velmora::art::colour_quantizer {
 
 namespace {
 
@@ -17,12 +17,14 @@ struct WeightedColour {
 
 using Box = std::vector<WeightedColour>;
 
-int channel(QRgb colour, int which)
-{
+int channel(QRgb colour, int which) {
     switch (which) {
-    case 0: return qRed(colour);
-    case 1: return qGreen(colour);
-    default: return qBlue(colour);
+    case 0:
+        return qRed(colour);
+    case 1:
+        return qGreen(colour);
+    default:
+        return qBlue(colour);
     }
 }
 
@@ -31,8 +33,7 @@ struct Spread {
     int range = 0;
 };
 
-Spread widestChannel(const Box& box)
-{
+Spread widestChannel(const Box& box) {
     Spread widest;
     for (int which = 0; which < 3; ++which) {
         const auto [low, high] = std::minmax_element(
@@ -47,8 +48,7 @@ Spread widestChannel(const Box& box)
 }
 
 // Splits at the pixel-weighted median so busy colours get their own entries.
-std::pair<Box, Box> split(Box box)
-{
+std::pair<Box, Box> split(Box box) {
     const int which = widestChannel(box).channel;
     std::stable_sort(box.begin(), box.end(),
                      [which](const WeightedColour& a, const WeightedColour& b) {
@@ -68,8 +68,7 @@ std::pair<Box, Box> split(Box box)
     return {Box(box.begin(), cut), Box(cut, box.end())};
 }
 
-QRgb average(const Box& box)
-{
+QRgb average(const Box& box) {
     std::array<long, 3> sums{};
     long total = 0;
     for (const auto& entry : box) {
@@ -80,8 +79,7 @@ QRgb average(const Box& box)
     return qRgb(int(sums[0] / total), int(sums[1] / total), int(sums[2] / total));
 }
 
-QList<QRgb> medianCut(Box all, int maxColours)
-{
+QList<QRgb> medianCut(Box all, int maxColours) {
     std::vector<Box> boxes{std::move(all)};
     while (int(boxes.size()) < maxColours) {
         auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
@@ -100,8 +98,7 @@ QList<QRgb> medianCut(Box all, int maxColours)
     return palette;
 }
 
-std::uint8_t nearest(const QList<QRgb>& palette, QRgb colour)
-{
+std::uint8_t nearest(const QList<QRgb>& palette, QRgb colour) {
     int best = 0;
     int bestDistance = std::numeric_limits<int>::max();
     for (int index = 0; index < palette.size(); ++index) {
@@ -120,8 +117,7 @@ std::uint8_t nearest(const QList<QRgb>& palette, QRgb colour)
 
 } // namespace
 
-IndexedImage quantize(const QImage& source, int maxColours)
-{
+IndexedImage quantize(const QImage& source, int maxColours) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     IndexedImage result;
     result.width = image.width();
@@ -159,4 +155,4 @@ IndexedImage quantize(const QImage& source, int maxColours)
     return result;
 }
 
-} // namespace colour_quantizer
+} // namespace velmora::art::colour_quantizer

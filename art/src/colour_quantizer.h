@@ -8,7 +8,7 @@
 #include <vector>
 
 // Reduces an icon to a small palette for the indexed ICO images.
-namespace colour_quantizer {
+namespace velmora::art::colour_quantizer {
 
 struct IndexedImage {
     int width = 0;
@@ -22,4 +22,4 @@ struct IndexedImage {
 // colour if it fits, else the median-cut colour nearest to it.
 IndexedImage quantize(const QImage& image, int maxColours);
 
-} // namespace colour_quantizer
+} // namespace velmora::art::colour_quantizer

@@ -1,6 +1,6 @@
-#include "ico_file.h"
+#include "art/src/ico_file.h"
 
-#include "colour_quantizer.h"
+#include "art/src/colour_quantizer.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace ico_file {
+namespace velmora::art::ico_file {
 
 namespace {
 
@@ -16,23 +16,22 @@ constexpr int directoryHeaderSize = 6;
 constexpr int directoryEntrySize = 16;
 constexpr int bitmapHeaderSize = 40;
 
-void put16(QByteArray& out, std::uint16_t value)
-{
+void put16(QByteArray& out, std::uint16_t value) {
     out.append(char(value & 0xff));
     out.append(char(value >> 8));
 }
 
-void put32(QByteArray& out, std::uint32_t value)
-{
+void put32(QByteArray& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8)
         out.append(char((value >> shift) & 0xff));
 }
 
-int rowBytes(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
+int rowBytes(int width, int bitsPerPixel) {
+    return ((width * bitsPerPixel + 31) / 32) * 4;
+}
 
 // Pixel rows are stored bottom row first, each padded to four bytes.
-QByteArray colourBits(const colour_quantizer::IndexedImage& indexed, int bitsPerPixel)
-{
+QByteArray colourBits(const colour_quantizer::IndexedImage& indexed, int bitsPerPixel) {
     const int stride = rowBytes(indexed.width, bitsPerPixel);
     QByteArray out;
     for (int y = indexed.height - 1; y >= 0; --y) {
@@ -50,8 +49,7 @@ QByteArray colourBits(const colour_quantizer::IndexedImage& indexed, int bitsPer
 }
 
 // A set bit lets the screen show through.
-QByteArray maskBits(const colour_quantizer::IndexedImage& indexed)
-{
+QByteArray maskBits(const colour_quantizer::IndexedImage& indexed) {
     const int stride = rowBytes(indexed.width, 1);
     QByteArray out;
     for (int y = indexed.height - 1; y >= 0; --y) {
@@ -64,8 +62,7 @@ QByteArray maskBits(const colour_quantizer::IndexedImage& indexed)
     return out;
 }
 
-QByteArray imageResource(const QImage& image, int bitsPerPixel)
-{
+QByteArray imageResource(const QImage& image, int bitsPerPixel) {
     const int paletteSize = 1 << bitsPerPixel;
     const auto indexed = colour_quantizer::quantize(image, paletteSize);
     const QByteArray colours = colourBits(indexed, bitsPerPixel);
@@ -97,8 +94,7 @@ QByteArray imageResource(const QImage& image, int bitsPerPixel)
 
 } // namespace
 
-void write(const QString& path, const std::vector<Entry>& entries)
-{
+void write(const QString& path, const std::vector<Entry>& entries) {
     std::vector<QByteArray> resources;
     for (const auto& entry : entries) {
         if (entry.bitsPerPixel != 4 && entry.bitsPerPixel != 8)
@@ -133,4 +129,4 @@ void write(const QString& path, const std::vector<Entry>& entries)
         throw std::runtime_error(("cannot write: " + path).toStdString());
 }
 
-} // namespace ico_file
+} // namespace velmora::art::ico_file

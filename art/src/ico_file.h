@@ -7,7 +7,7 @@
 
 // Writes a Windows icon file with palette (indexed) images and an
 // AND mask, the form older shells and resource compilers expect.
-namespace ico_file {
+namespace velmora::art::ico_file {
 
 struct Entry {
     QImage image;     // any size up to 255, alpha decides the mask
@@ -16,4 +16,4 @@ struct Entry {
 
 void write(const QString& path, const std::vector<Entry>& entries);
 
-} // namespace ico_file
+} // namespace velmora::art::ico_file

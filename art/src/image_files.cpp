@@ -1,4 +1,4 @@
-#include "image_files.h"
+#include "art/src/image_files.h"
 
 #include <QDir>
 #include <QPainter>
@@ -7,39 +7,34 @@
 
 #include <stdexcept>
 
-namespace image_files {
+namespace velmora::art::image_files {
 
 namespace {
 
-[[noreturn]] void fail(const QString& what, const QString& path)
-{
+[[noreturn]] void fail(const QString& what, const QString& path) {
     throw std::runtime_error((what + QStringLiteral(": ") + path).toStdString());
 }
 
 } // namespace
 
-void makeDirectory(const QString& path)
-{
+void makeDirectory(const QString& path) {
     if (!QDir().mkpath(path))
         fail(QStringLiteral("cannot create directory"), path);
 }
 
-void saveBmp24(const QImage& image, const QString& path)
-{
+void saveBmp24(const QImage& image, const QString& path) {
     // RGB888 carries no alpha channel, so Qt writes 24 bits per pixel.
     if (!image.convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
         fail(QStringLiteral("cannot write"), path);
 }
 
-void savePng(const QImage& image, const QString& path)
-{
+void savePng(const QImage& image, const QString& path) {
     if (!image.save(path, "PNG"))
         fail(QStringLiteral("cannot write"), path);
 }
 
 void saveSvg(const QString& path, int size, const QString& title,
-             const std::function<void(QPainter&)>& draw)
-{
+             const std::function<void(QPainter&)>& draw) {
     // The generator reports no write errors, so write through a file we can check.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -61,4 +56,4 @@ void saveSvg(const QString& path, int size, const QString& title,
         fail(QStringLiteral("cannot write"), path);
 }
 
-} // namespace image_files
+} // namespace velmora::art::image_files

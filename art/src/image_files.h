@@ -9,7 +9,7 @@ class QPainter;
 
 // Writers throw std::runtime_error so a half-written art set never
 // passes silently.
-namespace image_files {
+namespace velmora::art::image_files {
 
 void makeDirectory(const QString& path);
 
@@ -22,4 +22,4 @@ void savePng(const QImage& image, const QString& path);
 void saveSvg(const QString& path, int size, const QString& title,
              const std::function<void(QPainter&)>& draw);
 
-} // namespace image_files
+} // namespace velmora::art::image_files

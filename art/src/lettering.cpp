@@ -1,20 +1,23 @@
-#include "lettering.h"
+#include "art/src/lettering.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
 
-namespace lettering {
+namespace velmora::art::lettering {
 
 namespace {
 
-int painterScale(const QPainter& painter) { return qRound(painter.worldTransform().m11()); }
+int painterScale(const QPainter& painter) {
+    return qRound(painter.worldTransform().m11());
+}
 
-int roundToPixel(qreal coordinate) { return static_cast<int>(std::lround(coordinate)); }
+int roundToPixel(qreal coordinate) {
+    return static_cast<int>(std::lround(coordinate));
+}
 
-QPoint toImagePixel(const QPainter& painter, QPointF windowPoint)
-{
+QPoint toImagePixel(const QPainter& painter, QPointF windowPoint) {
     const QPointF mapped = painter.worldTransform().map(windowPoint);
     return {roundToPixel(mapped.x()), roundToPixel(mapped.y())};
 }
@@ -22,8 +25,7 @@ QPoint toImagePixel(const QPainter& painter, QPointF windowPoint)
 // Draws with the painter's transform set aside: `origin` and `font` are
 // already in image pixels.
 void drawInImagePixels(QPainter& painter, QPoint origin, const QString& text, const QFont& font,
-                       QColor colour)
-{
+                       QColor colour) {
     painter.save();
     painter.resetTransform();
     painter.setFont(font);
@@ -34,8 +36,7 @@ void drawInImagePixels(QPainter& painter, QPoint origin, const QString& text, co
 
 } // namespace
 
-QFont skinFont(int pixelSize, int letterSpacing)
-{
+QFont skinFont(int pixelSize, int letterSpacing) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(true);
     font.setPixelSize(pixelSize);
@@ -45,39 +46,34 @@ QFont skinFont(int pixelSize, int letterSpacing)
     return font;
 }
 
-QFont scaledFont(const QFont& font, int scale)
-{
+QFont scaledFont(const QFont& font, int scale) {
     QFont scaled(font);
     scaled.setPixelSize(font.pixelSize() * scale);
     scaled.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * scale);
     return scaled;
 }
 
-int inkWidth(const QFont& font, const QString& text)
-{
+int inkWidth(const QFont& font, const QString& text) {
     const QFontMetrics metrics(font);
     return metrics.horizontalAdvance(text) - qRound(font.letterSpacing());
 }
 
 void drawCaps(QPainter& painter, QPoint origin, const QString& text, const QFont& font,
-              QColor colour)
-{
+              QColor colour) {
     drawInImagePixels(painter, toImagePixel(painter, origin), text,
                       scaledFont(font, painterScale(painter)), colour);
 }
 
 void drawCapsEndingAt(QPainter& painter, QPoint end, const QString& text, const QFont& font,
-                      QColor colour)
-{
+                      QColor colour) {
     const QFont imageFont = scaledFont(font, painterScale(painter));
     const QPoint imageEnd = toImagePixel(painter, end);
     drawInImagePixels(painter, {imageEnd.x() - inkWidth(imageFont, text), imageEnd.y()}, text,
                       imageFont, colour);
 }
 
-void drawCentredCaps(QPainter& painter, const QRectF& box, const QString& text,
-                     const QFont& font, QColor colour)
-{
+void drawCentredCaps(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+                     QColor colour) {
     const QFont imageFont = scaledFont(font, painterScale(painter));
     const QFontMetrics metrics(imageFont);
     const QPointF centre = painter.worldTransform().map(box.center());
@@ -86,8 +82,7 @@ void drawCentredCaps(QPainter& painter, const QRectF& box, const QString& text,
     drawInImagePixels(painter, {left, baseline}, text, imageFont, colour);
 }
 
-QImage capsImage(const QString& text, const QFont& font, QColor colour, int scale)
-{
+QImage capsImage(const QString& text, const QFont& font, QColor colour, int scale) {
     const QFont imageFont = scaledFont(font, scale);
     const QFontMetrics metrics(imageFont);
     QImage image(inkWidth(imageFont, text), metrics.capHeight(),
@@ -98,4 +93,4 @@ QImage capsImage(const QString& text, const QFont& font, QColor colour, int scal
     return image;
 }
 
-} // namespace lettering
+} // namespace velmora::art::lettering

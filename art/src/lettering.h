@@ -14,7 +14,7 @@ class QPainter;
 // pixels of the image, so the hinted glyph stems stay sharp at every
 // scale instead of being resampled. The painter may scale and translate,
 // but not rotate.
-namespace lettering {
+namespace velmora::art::lettering {
 
 QFont skinFont(int pixelSize, int letterSpacing = 0);
 
@@ -25,8 +25,8 @@ QFont scaledFont(const QFont& font, int scale);
 int inkWidth(const QFont& font, const QString& text);
 
 // Caps centred in the box by their cap height, not the line height.
-void drawCentredCaps(QPainter& painter, const QRectF& box, const QString& text,
-                     const QFont& font, QColor colour);
+void drawCentredCaps(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+                     QColor colour);
 
 // Caps with their left end at origin.x() and baseline at origin.y().
 void drawCaps(QPainter& painter, QPoint origin, const QString& text, const QFont& font,
@@ -40,4 +40,4 @@ void drawCapsEndingAt(QPainter& painter, QPoint end, const QString& text, const 
 // pixel, for placing rotated text.
 QImage capsImage(const QString& text, const QFont& font, QColor colour, int scale);
 
-} // namespace lettering
+} // namespace velmora::art::lettering

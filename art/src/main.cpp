@@ -1,11 +1,11 @@
 // Draws the Velmora skin bitmaps and application icons into a folder.
 
-#include "about_window_art.h"
-#include "app_icon_art.h"
-#include "bitmap_list.h"
-#include "ico_file.h"
-#include "image_files.h"
-#include "main_window_art.h"
+#include "art/bitmap_list.h"
+#include "art/src/about_window_art.h"
+#include "art/src/app_icon_art.h"
+#include "art/src/ico_file.h"
+#include "art/src/image_files.h"
+#include "art/src/main_window_art.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <exception>
 
+namespace velmora::art {
 namespace {
 
 // How each skin bitmap is drawn, under the name the windows load it by.
@@ -52,8 +53,7 @@ const std::array bitmaps{VELMORA_FOR_EACH_BITMAP(VELMORA_BITMAP)};
 
 // NAME.bmp for screens at 1 device pixel per pixel, NAME@2x.bmp drawn at
 // twice the resolution for high-density screens.
-void writeBitmaps(const QDir& folder)
-{
+void writeBitmaps(const QDir& folder) {
     for (const Bitmap& bitmap : bitmaps) {
         const QString name = QString::fromLatin1(bitmap.name);
         image_files::saveBmp24(bitmap.draw(1), folder.filePath(name + QStringLiteral(".bmp")));
@@ -61,8 +61,7 @@ void writeBitmaps(const QDir& folder)
     }
 }
 
-void writeIcons(const QDir& icons)
-{
+void writeIcons(const QDir& icons) {
     // The .ico keeps the small sizes in 16 and 256 colours for Windows.
     std::vector<ico_file::Entry> entries;
     for (const int size : {16, 32, 48}) {
@@ -82,9 +81,9 @@ void writeIcons(const QDir& icons)
 }
 
 } // namespace
+} // namespace velmora::art
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // Drawing needs fonts but no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -97,10 +96,10 @@ int main(int argc, char* argv[])
 
     try {
         const QDir output(arguments.at(1));
-        image_files::makeDirectory(output.filePath("bitmaps"));
-        image_files::makeDirectory(output.filePath("icons"));
-        writeBitmaps(QDir(output.filePath("bitmaps")));
-        writeIcons(QDir(output.filePath("icons")));
+        velmora::art::image_files::makeDirectory(output.filePath("bitmaps"));
+        velmora::art::image_files::makeDirectory(output.filePath("icons"));
+        velmora::art::writeBitmaps(QDir(output.filePath("bitmaps")));
+        velmora::art::writeIcons(QDir(output.filePath("icons")));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "velmora_art: %s\n", error.what());
         return 1;

@@ -4,7 +4,7 @@
 
 // Background and image buttons of the main window, drawn at `scale`
 // image pixels per window pixel (1 or 2).
-namespace main_window_art {
+namespace velmora::art::main_window_art {
 
 QImage background(int scale);
 
@@ -16,4 +16,4 @@ QImage aboutButton(bool lit, int scale);
 QImage upperCaseTab(bool selected, int scale);
 QImage lowerCaseTab(bool selected, int scale);
 
-} // namespace main_window_art
+} // namespace velmora::art::main_window_art

@@ -1,13 +1,13 @@
-#include "lettering.h"
-#include "main_window_art.h"
-#include "palette.h"
-#include "window_layout.h"
+#include "art/src/lettering.h"
+#include "art/src/main_window_art.h"
+#include "art/src/palette.h"
+#include "art/src/window_layout.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
 
-namespace main_window_art {
+namespace velmora::art::main_window_art {
 
 namespace {
 
@@ -15,8 +15,7 @@ namespace place = layout::main_window;
 
 // The grey chrome: side band, top strip sweeping down into the title
 // band, and the thin frame on the right and bottom.
-QPainterPath chromeShape()
-{
+QPainterPath chromeShape() {
     const int width = layout::windowSize.width();
     const int height = layout::windowSize.height();
     const qreal bandBottom = place::titleBandHeight;
@@ -43,8 +42,7 @@ QPainterPath chromeShape()
 }
 
 // Draws in image pixels: the painter must not scale.
-void drawProductName(QPainter& painter, int scale)
-{
+void drawProductName(QPainter& painter, int scale) {
     const QImage caps = lettering::capsImage(QStringLiteral("VELMORA"), lettering::skinFont(11, 4),
                                              QColor(skin::lime), scale);
     // A quarter turn keeps the hinted pixels intact; reads bottom to top.
@@ -57,8 +55,7 @@ void drawProductName(QPainter& painter, int scale)
 
 } // namespace
 
-QImage background(int scale)
-{
+QImage background(int scale) {
     QImage image(layout::windowSize * scale, QImage::Format_RGB32);
     image.fill(skin::black);
 
@@ -82,4 +79,4 @@ QImage background(int scale)
     return image;
 }
 
-} // namespace main_window_art
+} // namespace velmora::art::main_window_art

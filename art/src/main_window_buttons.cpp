@@ -1,8 +1,8 @@
-#include "canvas.h"
-#include "lettering.h"
-#include "main_window_art.h"
-#include "palette.h"
-#include "window_layout.h"
+#include "art/src/canvas.h"
+#include "art/src/lettering.h"
+#include "art/src/main_window_art.h"
+#include "art/src/palette.h"
+#include "art/src/window_layout.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace main_window_art {
+namespace velmora::art::main_window_art {
 
 namespace {
 
@@ -23,20 +23,22 @@ constexpr QRgb frameGrey = skin::midGrey;
 // Top left of the 7x7 window glyphs, centred in their 15x15 buttons.
 constexpr QPoint glyphOrigin{4, 4};
 
-QRgb glyphColour(bool lit) { return lit ? skin::lime : skin::midGrey; }
+QRgb glyphColour(bool lit) {
+    return lit ? skin::lime : skin::midGrey;
+}
 
 // Stroke centred on pixel centres so straight runs stay one pixel wide.
-QRectF strokeBox(QRect rect) { return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5); }
+QRectF strokeBox(QRect rect) {
+    return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+}
 
-void strokeOutline(QPainter& painter, const QPainterPath& outline)
-{
+void strokeOutline(QPainter& painter, const QPainterPath& outline) {
     painter.setPen(QPen(QColor(frameGrey), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 }
 
-QImage captionPill(QRect pillPlace, QRect imagePlace, const QString& caption, bool lit, int scale)
-{
+QImage captionPill(QRect pillPlace, QRect imagePlace, const QString& caption, bool lit, int scale) {
     Canvas canvas(imagePlace, skin::black, scale);
     QPainter& painter = canvas.painter();
 
@@ -52,8 +54,7 @@ QImage captionPill(QRect pillPlace, QRect imagePlace, const QString& caption, bo
 
 // UP and LO share one pill split by a slanted seam; each half is cut
 // from the same drawing so the seam matches whichever states are shown.
-QPainterPath casePill()
-{
+QPainterPath casePill() {
     const QRect whole = place::upperCase.united(place::lowerCase);
     const QRectF box = strokeBox(whole);
     const qreal seamX = place::lowerCase.left();
@@ -67,8 +68,7 @@ QPainterPath casePill()
 }
 
 QImage caseTab(QRect tabPlace, qreal captionCentreX, const QString& caption, bool selected,
-               int scale)
-{
+               int scale) {
     Canvas canvas(tabPlace, skin::black, scale);
     QPainter& painter = canvas.painter();
     strokeOutline(painter, casePill());
@@ -81,8 +81,7 @@ QImage caseTab(QRect tabPlace, qreal captionCentreX, const QString& caption, boo
 
 // A question mark cut from the font outline, lifted off the black by
 // a darker edge below and right.
-QPainterPath questionMark(QRect area)
-{
+QPainterPath questionMark(QRect area) {
     QFont font = lettering::skinFont(64);
     QPainterPath glyph;
     glyph.addText(0, 0, font, QStringLiteral("?"));
@@ -99,8 +98,7 @@ QPainterPath questionMark(QRect area)
 
 } // namespace
 
-QImage closeButton(bool lit, int scale)
-{
+QImage closeButton(bool lit, int scale) {
     // A pixel staircase stays sharper than an antialiased line at this
     // size, so each scale has its own, with arms of the same weight.
     // clang-format off
@@ -145,8 +143,7 @@ QImage closeButton(bool lit, int scale)
     return image;
 }
 
-QImage minimizeButton(bool lit, int scale)
-{
+QImage minimizeButton(bool lit, int scale) {
     // Sits on the same baseline and width as the close cross.
     QImage image(place::minimize.size() * scale, QImage::Format_RGB32);
     image.fill(skin::darkGrey);
@@ -156,20 +153,17 @@ QImage minimizeButton(bool lit, int scale)
     return image;
 }
 
-QImage findButton(bool lit, int scale)
-{
+QImage findButton(bool lit, int scale) {
     return captionPill(place::find, place::find, QStringLiteral("FIND \u2019EM"), lit, scale);
 }
 
-QImage renameButton(bool lit, int scale)
-{
+QImage renameButton(bool lit, int scale) {
     // The lit image is one row taller; the extra row stays background.
     return captionPill(place::rename, lit ? place::renameLit : place::rename,
                        QStringLiteral("RENAME"), lit, scale);
 }
 
-QImage aboutButton(bool lit, int scale)
-{
+QImage aboutButton(bool lit, int scale) {
     Canvas canvas(place::about, skin::black, scale);
     QPainter& painter = canvas.painter();
     const QPainterPath mark = questionMark(place::about);
@@ -194,17 +188,15 @@ QImage aboutButton(bool lit, int scale)
     return canvas.finish();
 }
 
-QImage upperCaseTab(bool selected, int scale)
-{
+QImage upperCaseTab(bool selected, int scale) {
     // Optical centres: the rounded end and the seam eat into each half.
     return caseTab(place::upperCase, place::upperCase.left() + 23.5, QStringLiteral("UP"), selected,
                    scale);
 }
 
-QImage lowerCaseTab(bool selected, int scale)
-{
+QImage lowerCaseTab(bool selected, int scale) {
     return caseTab(place::lowerCase, place::lowerCase.left() + 19.5, QStringLiteral("LO"), selected,
                    scale);
 }
 
-} // namespace main_window_art
+} // namespace velmora::art::main_window_art

@@ -4,7 +4,7 @@
 
 // Colours of the Velmora skin. Derived shades keep the lit and idle
 // looks in the same family.
-namespace skin {
+namespace velmora::art::skin {
 
 inline constexpr QRgb black = qRgb(0, 0, 0);
 inline constexpr QRgb darkGrey = qRgb(65, 65, 65);
@@ -19,4 +19,4 @@ inline constexpr QRgb limeHighlight = qRgb(232, 255, 150);
 inline constexpr QRgb limeShade = qRgb(96, 132, 0);
 inline constexpr QRgb orangeShade = qRgb(214, 146, 0);
 
-} // namespace skin
+} // namespace velmora::art::skin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui_places.h"
+#include "art/ui_places.h"
 
 #include <QRect>
 #include <QSize>
@@ -8,7 +8,7 @@
 // Where each image button sits on its window's background picture, as the
 // windows' .ui files place it. Button art is drawn in window coordinates so
 // shapes that span two buttons (the UP/LO pill) line up exactly.
-namespace layout {
+namespace velmora::art::layout {
 
 inline constexpr QSize windowSize = Unit1::window;
 static_assert(Unit2::window == windowSize, "both backgrounds are drawn at one size");
@@ -37,4 +37,4 @@ inline constexpr QRect memo = Unit2::Memo;
 inline constexpr int splitX = 160;
 } // namespace about_window
 
-} // namespace layout
+} // namespace velmora::art::layout

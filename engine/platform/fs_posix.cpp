@@ -1,5 +1,5 @@
 // POSIX folders: listings and renames relative to one directory descriptor.
-#include "platform/file_system.h"
+#include "engine/platform/file_system.h"
 
 #include <cerrno>
 #include <cstdio>

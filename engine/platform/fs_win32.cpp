@@ -3,7 +3,7 @@
 // by the folder prefix, so the folder is held open without delete sharing:
 // while it is open nobody can move, rename or remove it, and the prefix keeps
 // naming the same folder.
-#include "platform/file_system.h"
+#include "engine/platform/file_system.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -7,11 +7,11 @@
 //                       count and a pass, returning their names.
 #pragma once
 
-#include "case_map.h"
-#include "folder_count.h"
-#include "platform/file_system.h"
-#include "recording_sink.h"
-#include "renaming_pass.h"
+#include "engine/folder_count.h"
+#include "engine/internal/case_map.h"
+#include "engine/platform/file_system.h"
+#include "engine/renaming_pass.h"
+#include "tests/engine/recording_sink.h"
 
 #include <gtest/gtest.h>
 

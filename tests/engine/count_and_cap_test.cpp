@@ -1,5 +1,5 @@
-#include "count_and_cap_cases.h"
-#include "temp_folder.h"
+#include "tests/engine/count_and_cap_cases.h"
+#include "tests/engine/temp_folder.h"
 
 namespace velmora::test {
 

@@ -1,10 +1,10 @@
 // Faults at exact moments of a pass on mounted file systems: a remount
 // read-only, a full volume, and another program taking the new name at each
 // step, played through the hooked file system.
-#include "hooked_file_system.h"
-#include "mounted.h"
-#include "recording_sink.h"
-#include "renaming_pass.h"
+#include "engine/renaming_pass.h"
+#include "tests/engine/hooked_file_system.h"
+#include "tests/engine/mounted.h"
+#include "tests/engine/recording_sink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "case_map.h"
-#include "folder_text.h"
+#include "engine/internal/case_map.h"
+#include "engine/internal/folder_text.h"
 
-#include "case_name.h"
+#include "tests/engine/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@ TEST_P(FolderPrefixTest, AppendsOneSeparatorUnlessLastByteIsOne) {
 INSTANTIATE_TEST_SUITE_P(Posix, FolderPrefixTest,
                          testing::Values(PrefixCase{"/work/site", "/work/site/"},
                                          PrefixCase{"/work/site/", "/work/site/"},
-                                         PrefixCase{"/", "/"},
-                                         PrefixCase{"site", "site/"},
+                                         PrefixCase{"/", "/"}, PrefixCase{"site", "site/"},
                                          PrefixCase{"./", "./"},
                                          // Only the last byte counts, and a backslash is
                                          // an ordinary byte of a name here.
@@ -71,14 +70,13 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, CaseMapTest,
-    testing::Values(MapCase{"path", "C:\\Web\\Index.HTML", "c:\\web\\index.html", "C:\\WEB\\INDEX.HTML"},
-                    // a-umlaut in code page 1252 stays as it is.
-                    MapCase{"latin1", "\xE4rger.txt", "\xE4rger.txt", "\xE4RGER.TXT"},
-                    MapCase{"utf8", "\xC3\x84rger.TXT", "\xC3\x84rger.txt", "\xC3\x84RGER.TXT"},
-                    MapCase{"edges", "@AZ[`az{\x7F\x80\xFF", "@az[`az{\x7F\x80\xFF",
-                            "@AZ[`AZ{\x7F\x80\xFF"},
-                    MapCase{"nul", "A\0b"s, "a\0b"s, "A\0B"s},
-                    MapCase{"empty", "", "", ""}),
+    testing::Values(
+        MapCase{"path", "C:\\Web\\Index.HTML", "c:\\web\\index.html", "C:\\WEB\\INDEX.HTML"},
+        // a-umlaut in code page 1252 stays as it is.
+        MapCase{"latin1", "\xE4rger.txt", "\xE4rger.txt", "\xE4RGER.TXT"},
+        MapCase{"utf8", "\xC3\x84rger.TXT", "\xC3\x84rger.txt", "\xC3\x84RGER.TXT"},
+        MapCase{"edges", "@AZ[`az{\x7F\x80\xFF", "@az[`az{\x7F\x80\xFF", "@AZ[`AZ{\x7F\x80\xFF"},
+        MapCase{"nul", "A\0b"s, "a\0b"s, "A\0B"s}, MapCase{"empty", "", "", ""}),
     test::CaseName());
 
 } // namespace

@@ -3,7 +3,7 @@
 // or that has no refusing rename.
 #pragma once
 
-#include "platform/file_system.h"
+#include "engine/platform/file_system.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // and checks that key every file by its unique contents.
 #pragma once
 
-#include "temp_folder.h"
+#include "tests/engine/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // One table of scenarios on every mounted file system, real processes for the
 // races, and the tally of what each scenario found.
-#include "mounted.h"
-#include "recording_sink.h"
-#include "renaming_pass.h"
-#include "temporary_name.h"
+#include "engine/internal/temporary_name.h"
+#include "engine/renaming_pass.h"
+#include "tests/engine/mounted.h"
+#include "tests/engine/recording_sink.h"
 
 #include <gtest/gtest.h>
 

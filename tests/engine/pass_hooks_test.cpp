@@ -1,10 +1,10 @@
 // Pass behaviour at moments no file system produces on its own: a file gone
 // between listing and rename, a folder swapped mid-pass, a driver that
 // reports renames it never did.
-#include "hooked_file_system.h"
-#include "recording_sink.h"
-#include "renaming_pass.h"
-#include "temp_folder.h"
+#include "engine/renaming_pass.h"
+#include "tests/engine/hooked_file_system.h"
+#include "tests/engine/recording_sink.h"
+#include "tests/engine/temp_folder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "folder_text.h"
-#include "plain_files.h"
-#include "temp_folder.h"
+#include "engine/internal/folder_text.h"
+#include "engine/internal/plain_files.h"
+#include "tests/engine/temp_folder.h"
 
-#include "case_name.h"
+#include "tests/engine/case_name.h"
 #include <functional>
 
 #include <gtest/gtest.h>

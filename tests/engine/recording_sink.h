@@ -1,6 +1,6 @@
 #pragma once
 
-#include "renaming_pass.h"
+#include "engine/renaming_pass.h"
 
 #include <string>
 #include <vector>

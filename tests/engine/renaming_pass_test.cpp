@@ -1,10 +1,10 @@
-#include "folder_text.h"
-#include "hooked_file_system.h"
-#include "recording_sink.h"
-#include "renaming_pass.h"
-#include "temp_folder.h"
+#include "engine/internal/folder_text.h"
+#include "engine/renaming_pass.h"
+#include "tests/engine/hooked_file_system.h"
+#include "tests/engine/recording_sink.h"
+#include "tests/engine/temp_folder.h"
 
-#include "case_name.h"
+#include "tests/engine/case_name.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>

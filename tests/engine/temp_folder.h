@@ -26,7 +26,8 @@ class TempFolder {
 public:
     // Creates a folder below `parent`, or below the system's temporary folder.
     explicit TempFolder(const std::string& parent = {}) {
-        std::string base = parent.empty() ? std::filesystem::temp_directory_path().string() : parent;
+        std::string base =
+            parent.empty() ? std::filesystem::temp_directory_path().string() : parent;
         std::string templ = base + "/velmora-XXXXXX";
         if (mkdtemp(templ.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed in " + base);

@@ -1,9 +1,9 @@
 // Find and Rename against real folders, with the folder dialog answered by
 // an injected picker.
+#include "tests/ui/test_main.h"
+#include "tests/ui/window_controls.h"
+#include "tests/ui/window_driver.h"
 #include "ui/qt/Unit1.h"
-#include "test_main.h"
-#include "ui_Unit1.h"
-#include "window_driver.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include <algorithm>
 
 using namespace velmora::test;
+using namespace velmora::qt;
 
 namespace {
 
@@ -91,7 +92,7 @@ void CommandsTest::cleanup() {
 
 bool CommandsTest::find(const QString& answer) {
     answer_ = answer;
-    auto& c = form_->controls();
+    const auto c = controlsOf(*form_);
     pointAt(*form_, centreOf(*c.MainImage));
     pointAt(*form_, centreOf(*c.FindIn));
     if (!c.FindAc->isVisible())
@@ -101,7 +102,7 @@ bool CommandsTest::find(const QString& answer) {
 }
 
 bool CommandsTest::rename() {
-    auto& c = form_->controls();
+    const auto c = controlsOf(*form_);
     pointAt(*form_, centreOf(*c.MainImage));
     pointAt(*form_, centreOf(*c.RenameIn));
     if (!c.RenameAc->isVisible())
@@ -113,7 +114,7 @@ bool CommandsTest::rename() {
 // "number name" per row, in list order.
 QStringList CommandsTest::rows() const {
     QStringList result;
-    const auto& list = *form_->controls().ListView;
+    const auto& list = *controlsOf(*form_).ListView;
     for (int row = 0; row < list.count(); ++row)
         result << list.caption(row) + ' ' + list.name(row);
     return result;
@@ -134,7 +135,7 @@ void CommandsTest::findThenRename() {
     QDir(site).mkdir("Images");
 
     QVERIFY(find(site));
-    auto& c = form_->controls();
+    const auto c = controlsOf(*form_);
     QCOMPARE(captions_, QStringList{"Select folder"});
     QCOMPARE(c.FolderEdit->text(), site);
     QCOMPARE(form_->foundCount(), 2);
@@ -162,7 +163,7 @@ void CommandsTest::findThenRename() {
 }
 
 void CommandsTest::cancelledFind() {
-    auto& c = form_->controls();
+    const auto c = controlsOf(*form_);
     c.FolderEdit->setText("typed");
     QVERIFY(find(QString()));
     QCOMPARE(c.FolderEdit->text(), QStringLiteral("typed"));
@@ -174,7 +175,7 @@ void CommandsTest::findAgainEmptiesListAndBox() {
     QVERIFY(makeFiles(site, {"A.TXT", "B.TXT"}));
     QVERIFY(find(site));
     QVERIFY(rename());
-    auto& c = form_->controls();
+    const auto c = controlsOf(*form_);
     QVERIFY(c.ListView->isVisible());
 
     // The picker sees the emptied window before it answers.
@@ -204,19 +205,20 @@ void CommandsTest::typedFolderIsRenamedWithFirstCountAsCap() {
     QVERIFY(makeFiles(other, {"D1", "E2", "F3", "G4", "H5"}));
     QVERIFY(find(first));
     QCOMPARE(form_->foundCount(), 3);
-    form_->controls().FolderEdit->setText(other);
+    controlsOf(*form_).FolderEdit->setText(other);
     QVERIFY(rename());
     QCOMPARE(rows().size(), 3);
     const QStringList now = filesIn(other);
-    QCOMPARE(std::count_if(now.begin(), now.end(), [](const QString& n) { return n == n.toLower(); }),
-             3);
+    QCOMPARE(
+        std::count_if(now.begin(), now.end(), [](const QString& n) { return n == n.toLower(); }),
+        3);
     QCOMPARE(filesIn(first), (QStringList{"A1", "B2", "C3"}));
 }
 
 void CommandsTest::renameWithoutFind() {
     const QString site = temp_->filePath("Site");
     QVERIFY(makeFiles(site, {"A1", "B2", "C3"}));
-    form_->controls().FolderEdit->setText(site);
+    controlsOf(*form_).FolderEdit->setText(site);
     QVERIFY(rename());
     QCOMPARE(form_->foundCount(), 0);
     QCOMPARE(filesIn(site), (QStringList{"a1", "b2", "c3"})); // no cap
@@ -226,7 +228,7 @@ void CommandsTest::renameWithoutFind() {
 void CommandsTest::renameThatRenamesNothing() {
     const QString empty = temp_->filePath("Empty");
     QDir().mkpath(empty);
-    auto& c = form_->controls();
+    const auto c = controlsOf(*form_);
     c.FolderEdit->setText(empty);
     QVERIFY(rename());
     QVERIFY(!c.ListView->isVisible());
@@ -258,7 +260,7 @@ void CommandsTest::renameTwice() {
 void CommandsTest::emptiedBoxRenameDoesNothing() {
     const QString site = temp_->filePath("Site");
     QVERIFY(makeFiles(site, {"A1"}));
-    auto& c = form_->controls();
+    const auto c = controlsOf(*form_);
     c.FolderEdit->setText(site);
     pointAt(*form_, centreOf(*c.RenameIn));
     c.FolderEdit->clear(); // emptied while the button is lit
@@ -283,10 +285,10 @@ void CommandsTest::realDialogAnswers() {
         }
     });
     answer.start();
-    pointAt(form, centreOf(*form.controls().FindIn));
-    clickAt(form, centreOf(*form.controls().FindAc));
+    pointAt(form, centreOf(*controlsOf(form).FindIn));
+    clickAt(form, centreOf(*controlsOf(form).FindAc));
     QCOMPARE(caption, QStringLiteral("Select folder"));
-    QCOMPARE(form.controls().FolderEdit->text(), site);
+    QCOMPARE(controlsOf(form).FolderEdit->text(), site);
     QCOMPARE(form.foundCount(), 2);
 }
 

@@ -1,11 +1,10 @@
 // Hover lighting, the window commands and the case selector, driven by
 // pointer paths through the window handle.
+#include "tests/ui/test_main.h"
+#include "tests/ui/window_controls.h"
+#include "tests/ui/window_driver.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
-#include "test_main.h"
-#include "ui_Unit1.h"
-#include "ui_Unit2.h"
-#include "window_driver.h"
 
 #include <QEventLoop>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include <functional>
 
 using namespace velmora::test;
+using namespace velmora::qt;
 
 namespace {
 const QStringList kLitImages{"CloseAc", "MinimizeAc", "FindAc", "RenameAc",
@@ -49,12 +49,11 @@ void HoverTest::paths_data() {
     row("hover/lit-stays-while-resting", {"move FindIn", "move FindIn", "move FindAc"},
         {"FindAc", "LOac"});
     row("hover/every-button-then-background",
-        {"move CloseIn", "move FindIn", "move AboutIn", "type x", "move RenameIn", "move MinimizeIn",
-         "move MainImage"},
+        {"move CloseIn", "move FindIn", "move AboutIn", "type x", "move RenameIn",
+         "move MinimizeIn", "move MainImage"},
         start);
     row("neighbour/minimize-to-close", {"move MinimizeIn", "move CloseIn"}, {"CloseAc", "LOac"});
-    row("neighbour/close-to-minimize", {"move CloseIn", "move MinimizeIn"},
-        {"MinimizeAc", "LOac"});
+    row("neighbour/close-to-minimize", {"move CloseIn", "move MinimizeIn"}, {"MinimizeAc", "LOac"});
     row("neighbour/find-to-rename", {"type /tmp", "move FindIn", "move RenameIn"},
         {"RenameAc", "LOac"});
     row("neighbour/rename-to-find", {"type /tmp", "move RenameIn", "move FindIn"},
@@ -62,17 +61,14 @@ void HoverTest::paths_data() {
     row("neighbour/none-for-about", {"move FindIn", "move AboutIn"}, {"FindAc", "AboutAc", "LOac"});
     row("neighbour/not-across-pairs", {"move CloseIn", "move FindIn"},
         {"CloseAc", "FindAc", "LOac"});
-    row("rename/empty-box-lights-nothing-and-clears-find", {"move FindIn", "move RenameIn"},
-        start);
+    row("rename/empty-box-lights-nothing-and-clears-find", {"move FindIn", "move RenameIn"}, start);
     row("rename/box-read-on-every-move",
         {"type /tmp", "move RenameIn", "move MainImage", "clear", "move RenameIn"}, start);
     row("rename/lights-with-text", {"type /tmp", "move RenameIn"}, {"RenameAc", "LOac"});
     row("cover/email-keeps-lit", {"move FindIn", "move EMail"}, {"FindAc", "LOac"});
     row("cover/folder-box-keeps-lit", {"move CloseIn", "move FolderEdit"}, {"CloseAc", "LOac"});
-    row("cover/list-keeps-lit", {"showlist", "move AboutIn", "move ListView"},
-        {"AboutAc", "LOac"});
-    row("minimize/then-restore-is-idle", {"move MinimizeIn", "click MinimizeAc", "restore"},
-        start);
+    row("cover/list-keeps-lit", {"showlist", "move AboutIn", "move ListView"}, {"AboutAc", "LOac"});
+    row("minimize/then-restore-is-idle", {"move MinimizeIn", "click MinimizeAc", "restore"}, start);
     row("minimize/idle-click-does-nothing", {"click MinimizeIn"}, start);
     row("selector/up", {"click UPin"}, {"UPac"}, false);
     row("selector/up-twice", {"click UPin", "click UPin"}, {"UPac"}, false);
@@ -94,7 +90,7 @@ void HoverTest::paths() {
     TAboutForm about;
     form.setAboutForm(&about);
     QVERIFY(showAndWait(form));
-    auto& c = form.controls();
+    const auto c = controlsOf(form);
 
     for (const QString& step : steps) {
         const QString verb = step.section(' ', 0, 0);
@@ -117,7 +113,7 @@ void HoverTest::paths() {
             QVERIFY(QTest::qWaitForWindowExposed(&form));
         } else if (verb == "ok") {
             QVERIFY(QTest::qWaitForWindowExposed(&about));
-            clickAt(about, centreOf(*about.controls().OKac));
+            clickAt(about, centreOf(*controlsOf(about).OKac));
             QVERIFY(!about.isVisible());
         } else {
             QFAIL(qPrintable("unknown step " + step));
@@ -141,12 +137,12 @@ void HoverTest::closeEndsTheProgram() {
     about.show();
     QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
     QTimer::singleShot(0, [&] {
-        pointAt(form, centreOf(*form.controls().CloseIn));
-        clickAt(form, centreOf(*form.controls().CloseAc));
+        pointAt(form, centreOf(*controlsOf(form).CloseIn));
+        clickAt(form, centreOf(*controlsOf(form).CloseAc));
     });
     QCOMPARE(qApp->exec(), 0);
     QVERIFY(!form.isVisible());
-    QVERIFY(!form.controls().CloseAc->isVisible());
+    QVERIFY(!controlsOf(form).CloseAc->isVisible());
 }
 
 void HoverTest::aboutWindow() {
@@ -154,11 +150,11 @@ void HoverTest::aboutWindow() {
     TAboutForm about;
     form.setAboutForm(&about);
     QVERIFY(showAndWait(form));
-    auto& a = about.controls();
+    const auto a = controlsOf(about);
 
     for (int opening = 0; opening < 2; ++opening) {
-        pointAt(form, centreOf(*form.controls().AboutIn));
-        clickAt(form, centreOf(*form.controls().AboutAc));
+        pointAt(form, centreOf(*controlsOf(form).AboutIn));
+        clickAt(form, centreOf(*controlsOf(form).AboutAc));
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTRY_COMPARE(QApplication::activeWindow(), &about);
         QVERIFY(a.OKac->isVisible()); // lit at every opening
@@ -170,9 +166,9 @@ void HoverTest::aboutWindow() {
         pointAt(about, centreOf(*a.OKin));
         QVERIFY(a.OKac->isVisible());
         // Modeless: the main window still reacts meanwhile.
-        clickAt(form, centreOf(*form.controls().UPin));
-        QVERIFY(form.controls().UPac->isVisible());
-        clickAt(form, centreOf(*form.controls().LOin));
+        clickAt(form, centreOf(*controlsOf(form).UPin));
+        QVERIFY(controlsOf(form).UPac->isVisible());
+        clickAt(form, centreOf(*controlsOf(form).LOin));
 
         clickAt(about, centreOf(*a.OKac));
         QVERIFY(!about.isVisible());
@@ -195,19 +191,19 @@ void HoverTest::activation() {
     TMainForm form;
     TAboutForm about;
     form.setAboutForm(&about);
-    QSignalSpy activations(&form, &ui::Form::activated);
+    QSignalSpy activations(&form, &velmora::qt::Form::activated);
     QVERIFY(showAndWait(form));
     QTRY_COMPARE(activations.count(), 1); // first opening
 
-    clickAt(form, centreOf(*form.controls().UPin)); // LowerMode now false
-    pointAt(form, centreOf(*form.controls().AboutIn));
-    clickAt(form, centreOf(*form.controls().AboutAc));
+    clickAt(form, centreOf(*controlsOf(form).UPin)); // LowerMode now false
+    pointAt(form, centreOf(*controlsOf(form).AboutIn));
+    clickAt(form, centreOf(*controlsOf(form).AboutAc));
     QTRY_COMPARE(QApplication::activeWindow(), &about);
     form.activateWindow(); // back to the main window while About shows
     QTRY_COMPARE(activations.count(), 2);
     about.activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), &about);
-    clickAt(about, centreOf(*about.controls().OKac)); // hiding About hands focus back
+    clickAt(about, centreOf(*controlsOf(about).OKac)); // hiding About hands focus back
     QTRY_COMPARE(activations.count(), 3);
     QVERIFY(!form.lowerMode()); // later activations leave it alone
 
@@ -231,7 +227,7 @@ void HoverTest::activation() {
 void HoverTest::hints() {
     TMainForm form;
     QVERIFY(showAndWait(form));
-    auto& c = form.controls();
+    const auto c = controlsOf(form);
     QCOMPARE(c.FindAc->toolTipDuration(), 2500);
     QCOMPARE(form.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
 

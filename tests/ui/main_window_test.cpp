@@ -1,7 +1,7 @@
+#include "tests/ui/test_main.h"
+#include "tests/ui/window_controls.h"
+#include "tests/ui/window_driver.h"
 #include "ui/qt/Unit1.h"
-#include "test_main.h"
-#include "ui_Unit1.h"
-#include "window_driver.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 using namespace velmora::test;
+using namespace velmora::qt;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -124,13 +125,13 @@ void MainWindowTest::centring_data() {
 void MainWindowTest::centring() {
     QFETCH(QSize, screen);
     QFETCH(QPoint, topLeft);
-    QCOMPARE(ui::Form::centredPosition(screen, QSize(320, 200)), topLeft);
+    QCOMPARE(velmora::qt::Form::centredPosition(screen, QSize(320, 200)), topLeft);
 }
 
 void MainWindowTest::startState() {
     TMainForm form;
     QVERIFY(showAndWait(form));
-    const auto& c = form.controls();
+    const auto c = controlsOf(form);
     QCOMPARE(QApplication::focusWidget(), c.FolderEdit);
     QVERIFY(c.FolderEdit->text().isEmpty());
     QVERIFY(c.LOac->isVisible());
@@ -144,7 +145,7 @@ void MainWindowTest::startState() {
 
 void MainWindowTest::listIsAReadOnlyReport() {
     TMainForm form;
-    const auto& list = *form.controls().ListView;
+    const auto& list = *controlsOf(form).ListView;
     QVERIFY(list.horizontalHeader()->isHidden());
     QVERIFY(list.verticalHeader()->isHidden());
     QCOMPARE(list.columnWidth(0), 30);
@@ -160,7 +161,7 @@ void MainWindowTest::listIsAReadOnlyReport() {
 void MainWindowTest::folderBoxKeepsItsTextUnselectedWhenTabbedInto() {
     TMainForm form;
     QVERIFY(showAndWait(form));
-    auto& edit = *form.controls().FolderEdit;
+    auto& edit = *controlsOf(form).FolderEdit;
     edit.setText(QStringLiteral("/srv/site"));
     edit.clearFocus();
     edit.setFocus(Qt::TabFocusReason);
@@ -170,23 +171,23 @@ void MainWindowTest::folderBoxKeepsItsTextUnselectedWhenTabbedInto() {
 
 // Throws from a click handler by way of an image's click signal.
 static void throwOnClick(TMainForm& form) {
-    QObject::connect(form.controls().UPin, &ui::Image::clicked, &form,
+    QObject::connect(controlsOf(form).UPin, &velmora::qt::Image::clicked, &form,
                      [] { throw std::runtime_error("disk on fire"); });
 }
 
 void MainWindowTest::escapedExceptionReachesReporter() {
-    auto* app = ui::Application::instance();
+    auto* app = velmora::qt::Application::instance();
     QStringList reported;
     app->setExceptionReporter([&](const QString& message) { reported << message; });
     TMainForm form;
     QVERIFY(showAndWait(form));
     throwOnClick(form);
-    clickAt(form, centreOf(*form.controls().UPin));
+    clickAt(form, centreOf(*controlsOf(form).UPin));
     QCOMPARE(reported, QStringList{QStringLiteral("disk on fire")});
     // The program goes on: the click's own handler ran and later clicks work.
-    QVERIFY(form.controls().UPac->isVisible());
-    clickAt(form, centreOf(*form.controls().LOin));
-    QVERIFY(form.controls().LOac->isVisible());
+    QVERIFY(controlsOf(form).UPac->isVisible());
+    clickAt(form, centreOf(*controlsOf(form).LOin));
+    QVERIFY(controlsOf(form).LOac->isVisible());
     app->setExceptionReporter({});
 }
 
@@ -207,7 +208,7 @@ void MainWindowTest::escapedExceptionShowsErrorBox() {
         }
     });
     closer.start();
-    clickAt(form, centreOf(*form.controls().UPin));
+    clickAt(form, centreOf(*controlsOf(form).UPin));
     QTRY_COMPARE(text, QStringLiteral("disk on fire"));
     QCOMPARE(title, QStringLiteral("Velmora"));
     QCOMPARE(icon, QMessageBox::Critical);

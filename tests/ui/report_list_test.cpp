@@ -1,6 +1,6 @@
 // The list's model over the lean rows: the texts it shows, its numbering
 // through appends and clears, and the selected last row.
-#include "test_main.h"
+#include "tests/ui/test_main.h"
 #include "ui/qt/report_list.h"
 
 #include <QFile>
@@ -46,14 +46,14 @@ void ReportListTest::showsNamesDecodedAsFileNames_data() {
 // The same text a file name of these bytes gets anywhere else in Qt.
 void ReportListTest::showsNamesDecodedAsFileNames() {
     QFETCH(QByteArray, bytes);
-    ui::ReportList list;
+    velmora::qt::ReportList list;
     list.appendRows(rowsOf({"first", bytes.toStdString()}));
     QCOMPARE(list.name(1), QFile::decodeName(bytes));
     QCOMPARE(list.caption(1), QStringLiteral("2"));
 }
 
 void ReportListTest::numbersRowsOnAndSelectsTheLast() {
-    ui::ReportList list;
+    velmora::qt::ReportList list;
     QCOMPARE(list.selectedRow(), -1);
     list.appendRows(rowsOf({"a", "b"}));
     list.appendRows(ListRows());
@@ -86,7 +86,7 @@ void ReportListTest::litRowSpansTheWholeWidth_data() {
 // leaves of it; the numbers' column keeps its width.
 void ReportListTest::litRowSpansTheWholeWidth() {
     QFETCH(int, rows);
-    ui::ReportList list;
+    velmora::qt::ReportList list;
     list.resize(189, 145);
     std::vector<std::string> names;
     for (int i = 0; i < rows; ++i)

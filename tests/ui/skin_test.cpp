@@ -1,11 +1,10 @@
 // The skin on the standard parts, the About text that never scrolls, and
 // hints that give way to clicks and dialogs.
-#include "test_main.h"
+#include "tests/ui/test_main.h"
+#include "tests/ui/window_controls.h"
+#include "tests/ui/window_driver.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
-#include "ui_Unit1.h"
-#include "ui_Unit2.h"
-#include "window_driver.h"
 
 #include <QDialog>
 #include <QFile>
@@ -21,6 +20,7 @@
 #include <functional>
 
 using namespace velmora::test;
+using namespace velmora::qt;
 
 namespace {
 
@@ -86,7 +86,7 @@ void SkinTest::standardParts() {
     }
     TMainForm form;
     QVERIFY(showAndWait(form));
-    auto& c = form.controls();
+    const auto c = controlsOf(form);
     c.FolderEdit->setText(temp.path());
     pointAt(form, centreOf(*c.RenameIn));
     clickAt(form, centreOf(*c.RenameAc));
@@ -138,7 +138,7 @@ void SkinTest::memoNeverScrolls() {
     QFETCH(QString, how);
     TAboutForm about;
     QVERIFY(showAndWait(about));
-    auto& memo = *about.controls().Memo;
+    auto& memo = *controlsOf(about).Memo;
     QWidget& view = *memo.viewport();
     QTRY_COMPARE(QApplication::focusWidget(), &memo);
 
@@ -187,7 +187,7 @@ void SkinTest::hintsGiveWay() {
     QFETCH(QString, when);
     TMainForm form;
     QVERIFY(showAndWait(form));
-    auto& c = form.controls();
+    const auto c = controlsOf(form);
     const QString hint = c.FindAc->toolTip();
 
     // A modal dialog stays up well past the hint's delay, watching for it.

@@ -274,13 +274,13 @@ TEST_F(Win32Windows, SelectorChoosesTheCase) {
 }
 
 TEST_F(Win32Windows, FindThenRenameListsTheRenamedFiles) {
-    find(folder_.string());
+    ASSERT_NO_FATAL_FAILURE(find(folder_.string()));
     EXPECT_EQ(captions_, std::vector<std::string>{"Select folder"});
     EXPECT_EQ(textOf(main_->folderEdit()), folder_.string());
     EXPECT_EQ(main_->foundCount(), 3);
     EXPECT_TRUE(IsWindowEnabled(about_->handle()));
 
-    rename();
+    ASSERT_NO_FATAL_FAILURE(rename());
     EXPECT_EQ(filesIn(folder_),
               (std::vector<std::string>{"Images", "index.html", "logo.gif", "style.css"}));
     EXPECT_TRUE(IsWindowVisible(main_->listView()));
@@ -298,12 +298,12 @@ TEST_F(Win32Windows, FindThenRenameListsTheRenamedFiles) {
         2);
 
     clickOn(*main_, "UPin");
-    rename();
+    ASSERT_NO_FATAL_FAILURE(rename());
     EXPECT_EQ(filesIn(folder_),
               (std::vector<std::string>{"INDEX.HTML", "Images", "LOGO.GIF", "STYLE.CSS"}));
 
     // Find again empties and hides the list and the box before the dialog.
-    find({});
+    ASSERT_NO_FATAL_FAILURE(find({}));
     EXPECT_FALSE(IsWindowVisible(main_->listView()));
     EXPECT_EQ(SendMessageA(main_->listView(), LVM_GETITEMCOUNT, 0, 0), 0);
     EXPECT_EQ(textOf(main_->folderEdit()), "");
@@ -317,15 +317,15 @@ TEST_F(Win32Windows, ListScrollBarMovesTheRows) {
     const HWND bar = main_->listScrollBar();
     for (int i = 0; i < 3; ++i)
         std::ofstream(folder_ / ("Short" + std::to_string(i) + ".TXT")) << i;
-    find(folder_.string());
-    rename();
+    ASSERT_NO_FATAL_FAILURE(find(folder_.string()));
+    ASSERT_NO_FATAL_FAILURE(rename());
     pumpMessages();
     EXPECT_FALSE(IsWindowVisible(bar)) << "a list that fits has no bar";
 
     for (int i = 0; i < 94; ++i) // 100 with the six there
         std::ofstream(folder_ / ("File" + std::to_string(i) + ".TXT")) << i;
-    find(folder_.string());
-    rename();
+    ASSERT_NO_FATAL_FAILURE(find(folder_.string()));
+    ASSERT_NO_FATAL_FAILURE(rename());
     pumpMessages();
     ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 100);
     ASSERT_TRUE(IsWindowVisible(bar));
@@ -379,7 +379,7 @@ TEST_F(Win32Windows, ListScrollBarMovesTheRows) {
         EXPECT_EQ(top(), c.expected) << c.what;
     }
 
-    find({}); // the list goes, and its bar with it
+    ASSERT_NO_FATAL_FAILURE(find({})); // the list goes, and its bar with it
     EXPECT_FALSE(IsWindowVisible(bar));
 }
 

@@ -1,9 +1,9 @@
 // Which entries a count and a pass take part in, with real Windows attributes.
-#include "folder_count.h"
-#include "folder_text.h"
-#include "platform/file_system.h"
-#include "renaming_pass.h"
-#include "win_folder.h"
+#include "engine/folder_count.h"
+#include "engine/internal/folder_text.h"
+#include "engine/platform/file_system.h"
+#include "engine/renaming_pass.h"
+#include "tests/windows/win_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Folder texts as Windows users type them, and the folders they reach.
-#include "folder_count.h"
-#include "folder_text.h"
-#include "platform/file_system.h"
-#include "win_folder.h"
+#include "engine/folder_count.h"
+#include "engine/internal/folder_text.h"
+#include "engine/platform/file_system.h"
+#include "tests/windows/win_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Renaming passes against the Windows file system: case-only renames,
 // collisions and leftovers.
-#include "case_map.h"
-#include "folder_count.h"
-#include "folder_text.h"
-#include "platform/file_system.h"
-#include "renaming_pass.h"
-#include "temporary_name.h"
-#include "win_folder.h"
+#include "engine/folder_count.h"
+#include "engine/internal/case_map.h"
+#include "engine/internal/folder_text.h"
+#include "engine/internal/temporary_name.h"
+#include "engine/platform/file_system.h"
+#include "engine/renaming_pass.h"
+#include "tests/windows/win_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // what it is asked for throws, which ends the test as failed.
 #pragma once
 
-#include "recording_sink.h"
+#include "tests/engine/recording_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,8 @@ public:
     WinFolder() {
         const std::string root = testRoot();
         for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-            std::string candidate = root + "velmora-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                    std::to_string(attempt);
+            std::string candidate = root + "velmora-" + std::to_string(GetCurrentProcessId()) +
+                                    "-" + std::to_string(attempt);
             if (CreateDirectoryA(candidate.c_str(), nullptr)) {
                 path_ = std::move(candidate);
                 return;

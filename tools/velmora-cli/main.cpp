@@ -1,7 +1,7 @@
 // Renames every plain file of a folder to lower or upper case from the
 // command line and prints the renamed files as numbered rows.
-#include "folder_count.h"
-#include "renaming_pass.h"
+#include "engine/folder_count.h"
+#include "engine/renaming_pass.h"
 
 #include <cstdio>
 #include <string_view>

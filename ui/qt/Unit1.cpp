@@ -10,7 +10,9 @@
 #include <QGuiApplication>
 #include <utility>
 
-using velmora::forms::MainControl;
+namespace velmora::qt {
+
+using forms::MainControl;
 
 namespace {
 
@@ -25,25 +27,25 @@ QByteArray bytesOf(const std::string& text) {
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : ui::Form(parent), ui_(std::make_unique<Ui::TMainForm>()), pickFolder_(chooseFolder) {
-    ui_->setupUi(this);
-    fitToBackground(*ui_->MainImage);
-    ui_->FolderEdit->setFocus();
+    : Form(parent), controls_(std::make_unique<Ui::TMainForm>()), pickFolder_(chooseFolder) {
+    controls_->setupUi(this);
+    fitToBackground(*controls_->MainImage);
+    controls_->FolderEdit->setFocus();
     connectHandlers();
 }
 
 TMainForm::~TMainForm() = default;
 
 void TMainForm::connectHandlers() {
-    auto& c = *ui_;
+    auto& c = *controls_;
     auto& l = logic_;
-    using Logic = velmora::forms::TMainForm;
-    connect(this, &ui::Form::activated, this, [&l] { l.FormActivate(); });
-    const auto onMove = [&](ui::Image* image, void (Logic::*handler)()) {
-        connect(image, &ui::Image::mouseMoved, this, [&l, handler] { (l.*handler)(); });
+    using Logic = forms::TMainForm;
+    connect(this, &qt::Form::activated, this, [&l] { l.FormActivate(); });
+    const auto onMove = [&](qt::Image* image, void (Logic::*handler)()) {
+        connect(image, &qt::Image::mouseMoved, this, [&l, handler] { (l.*handler)(); });
     };
-    const auto onClick = [&](ui::Image* image, void (Logic::*handler)()) {
-        connect(image, &ui::Image::clicked, this, [&l, handler] { (l.*handler)(); });
+    const auto onClick = [&](qt::Image* image, void (Logic::*handler)()) {
+        connect(image, &qt::Image::clicked, this, [&l, handler] { (l.*handler)(); });
     };
     onMove(c.MainImage, &Logic::MainImageMouseMove);
     onMove(c.CloseIn, &Logic::CloseInMouseMove);
@@ -63,21 +65,21 @@ void TMainForm::connectHandlers() {
 QWidget* TMainForm::control(MainControl control) const {
     switch (control) {
     case MainControl::CloseAc:
-        return ui_->CloseAc;
+        return controls_->CloseAc;
     case MainControl::MinimizeAc:
-        return ui_->MinimizeAc;
+        return controls_->MinimizeAc;
     case MainControl::RenameAc:
-        return ui_->RenameAc;
+        return controls_->RenameAc;
     case MainControl::AboutAc:
-        return ui_->AboutAc;
+        return controls_->AboutAc;
     case MainControl::FindAc:
-        return ui_->FindAc;
+        return controls_->FindAc;
     case MainControl::UPac:
-        return ui_->UPac;
+        return controls_->UPac;
     case MainControl::LOac:
-        return ui_->LOac;
+        return controls_->LOac;
     case MainControl::ListView:
-        return ui_->ListView;
+        return controls_->ListView;
     }
     return nullptr;
 }
@@ -91,19 +93,19 @@ void TMainForm::setShown(MainControl c, bool shown) {
 }
 
 std::string TMainForm::folderText() const {
-    return QFile::encodeName(ui_->FolderEdit->text()).toStdString();
+    return QFile::encodeName(controls_->FolderEdit->text()).toStdString();
 }
 
 void TMainForm::setFolderText(const std::string& text) {
-    ui_->FolderEdit->setText(QFile::decodeName(bytesOf(text)));
+    controls_->FolderEdit->setText(QFile::decodeName(bytesOf(text)));
 }
 
 void TMainForm::clearRows() {
-    ui_->ListView->rows().clear();
+    controls_->ListView->rows().clear();
 }
 
-void TMainForm::appendRows(velmora::forms::ListRows&& rows) {
-    ui_->ListView->appendRows(std::move(rows));
+void TMainForm::appendRows(forms::ListRows&& rows) {
+    controls_->ListView->appendRows(std::move(rows));
 }
 
 std::string TMainForm::pickFolder(const std::string& caption) {
@@ -123,7 +125,7 @@ void TMainForm::closeWindow() {
 }
 
 void TMainForm::minimizeApplication() {
-    ui::Application::minimize();
+    qt::Application::minimize();
 }
 
 void TMainForm::showAbout() {
@@ -132,3 +134,5 @@ void TMainForm::showAbout() {
         AboutForm->activateWindow();
     }
 }
+
+} // namespace velmora::qt

@@ -15,12 +15,11 @@ namespace Ui {
 class TMainForm;
 }
 
-class TAboutForm;
-namespace ui {
-class Image;
-}
+namespace velmora::qt {
 
-class TMainForm : public ui::Form, private velmora::forms::MainView {
+class TAboutForm;
+
+class TMainForm : public Form, private forms::MainView {
     Q_OBJECT
 public:
     // Asks the user for a folder; returns its path, or an empty text when
@@ -36,27 +35,26 @@ public:
     std::int32_t foundCount() const { return logic_.foundCount(); }
     bool lowerMode() const { return logic_.lowerMode(); }
 
-    // The controls, by name, for tests and benchmarks.
-    Ui::TMainForm& controls() { return *ui_; }
-
 private:
     void connectHandlers();
-    QWidget* control(velmora::forms::MainControl control) const;
+    QWidget* control(forms::MainControl control) const;
 
-    bool isShown(velmora::forms::MainControl control) const override;
-    void setShown(velmora::forms::MainControl control, bool shown) override;
+    bool isShown(forms::MainControl control) const override;
+    void setShown(forms::MainControl control, bool shown) override;
     std::string folderText() const override;
     void setFolderText(const std::string& text) override;
     void clearRows() override;
-    void appendRows(velmora::forms::ListRows&& rows) override;
+    void appendRows(forms::ListRows&& rows) override;
     std::string pickFolder(const std::string& caption) override;
     void setBusy(bool busy) override;
     void closeWindow() override;
     void minimizeApplication() override;
     void showAbout() override;
 
-    std::unique_ptr<Ui::TMainForm> ui_;
+    std::unique_ptr<Ui::TMainForm> controls_;
     TAboutForm* AboutForm = nullptr;
     FolderPicker pickFolder_;
-    velmora::forms::TMainForm logic_{*this};
+    forms::TMainForm logic_{*this};
 };
+
+} // namespace velmora::qt

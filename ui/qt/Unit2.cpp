@@ -2,27 +2,31 @@
 
 #include "ui_Unit2.h"
 
+namespace velmora::qt {
+
 TAboutForm::TAboutForm(QWidget* parent)
-    : ui::Form(parent), ui_(std::make_unique<Ui::TAboutForm>()) {
-    ui_->setupUi(this);
-    fitToBackground(*ui_->Image1);
-    ui_->Memo->setFocus();
+    : Form(parent), controls_(std::make_unique<Ui::TAboutForm>()) {
+    controls_->setupUi(this);
+    fitToBackground(*controls_->Image1);
+    controls_->Memo->setFocus();
     auto& l = logic_;
-    connect(ui_->Image1, &ui::Image::mouseMoved, this, [&l] { l.Image1MouseMove(); });
-    connect(ui_->OKin, &ui::Image::mouseMoved, this, [&l] { l.OKinMouseMove(); });
-    connect(ui_->OKac, &ui::Image::clicked, this, [&l] { l.OKacClick(); });
+    connect(controls_->Image1, &qt::Image::mouseMoved, this, [&l] { l.Image1MouseMove(); });
+    connect(controls_->OKin, &qt::Image::mouseMoved, this, [&l] { l.OKinMouseMove(); });
+    connect(controls_->OKac, &qt::Image::clicked, this, [&l] { l.OKacClick(); });
 }
 
 TAboutForm::~TAboutForm() = default;
 
 bool TAboutForm::isOKLit() const {
-    return !ui_->OKac->isHidden();
+    return !controls_->OKac->isHidden();
 }
 
 void TAboutForm::setOKLit(bool lit) {
-    ui_->OKac->setVisible(lit);
+    controls_->OKac->setVisible(lit);
 }
 
 void TAboutForm::hideWindow() {
     hide();
 }
+
+} // namespace velmora::qt

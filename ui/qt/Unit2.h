@@ -10,19 +10,21 @@ namespace Ui {
 class TAboutForm;
 }
 
-class TAboutForm : public ui::Form, private velmora::forms::AboutView {
+namespace velmora::qt {
+
+class TAboutForm : public Form, private forms::AboutView {
     Q_OBJECT
 public:
     explicit TAboutForm(QWidget* parent = nullptr);
     ~TAboutForm() override;
-
-    Ui::TAboutForm& controls() { return *ui_; }
 
 private:
     bool isOKLit() const override;
     void setOKLit(bool lit) override;
     void hideWindow() override;
 
-    std::unique_ptr<Ui::TAboutForm> ui_;
-    velmora::forms::TAboutForm logic_{*this};
+    std::unique_ptr<Ui::TAboutForm> controls_;
+    forms::TAboutForm logic_{*this};
 };
+
+} // namespace velmora::qt

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <exception>
 
-namespace ui {
+namespace velmora::qt {
 
 void Application::preferPlaceableWindows() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -80,4 +80,4 @@ void Application::report(const QString& message) {
     QMessageBox::critical(activeWindow(), title(), message);
 }
 
-} // namespace ui
+} // namespace velmora::qt

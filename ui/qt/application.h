@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-namespace ui {
+namespace velmora::qt {
 
 class Application : public QApplication {
     Q_OBJECT
@@ -49,4 +49,4 @@ private:
 // a bare QApplication.
 void applyLookAndFeel(QApplication& app);
 
-} // namespace ui
+} // namespace velmora::qt

@@ -2,7 +2,7 @@
 
 #include <QFocusEvent>
 
-namespace ui {
+namespace velmora::qt {
 
 void Edit::focusInEvent(QFocusEvent* event) {
     // QLineEdit selects everything when focus comes by the keyboard.
@@ -17,4 +17,4 @@ void Edit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(&plain);
 }
 
-} // namespace ui
+} // namespace velmora::qt

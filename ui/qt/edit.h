@@ -3,7 +3,7 @@
 
 #include <QLineEdit>
 
-namespace ui {
+namespace velmora::qt {
 
 class Edit : public QLineEdit {
     Q_OBJECT
@@ -21,4 +21,4 @@ private:
     bool autoSelect_ = true;
 };
 
-} // namespace ui
+} // namespace velmora::qt

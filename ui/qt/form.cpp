@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 
-namespace ui {
+namespace velmora::qt {
 
 QPointer<Form> Form::lastActive_;
 QPointer<Form> Form::mainForm_;
@@ -83,4 +83,4 @@ void Form::trackFocus(QWindow* focusWindow) {
     emit form->activated();
 }
 
-} // namespace ui
+} // namespace velmora::qt

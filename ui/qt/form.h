@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace ui {
+namespace velmora::qt {
 
 class Form : public QWidget {
     Q_OBJECT
@@ -39,4 +39,4 @@ private:
     bool placed_ = false;
 };
 
-} // namespace ui
+} // namespace velmora::qt

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QToolTip>
 
-namespace ui {
+namespace velmora::qt {
 
 Image::Image(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -121,4 +121,4 @@ void Image::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
-} // namespace ui
+} // namespace velmora::qt

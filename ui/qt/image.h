@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace ui {
+namespace velmora::qt {
 
 class Image : public QWidget {
     Q_OBJECT
@@ -52,4 +52,4 @@ private:
     QTimer hintTimer_;
 };
 
-} // namespace ui
+} // namespace velmora::qt

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-namespace ui {
+namespace velmora::qt {
 
 namespace {
 
@@ -44,4 +44,4 @@ void Memo::fitText() {
         document()->setDocumentMargin(margin);
 }
 
-} // namespace ui
+} // namespace velmora::qt

@@ -4,7 +4,7 @@
 
 #include <QPlainTextEdit>
 
-namespace ui {
+namespace velmora::qt {
 
 class Memo : public QPlainTextEdit {
     Q_OBJECT
@@ -19,4 +19,4 @@ private:
     void fitText();
 };
 
-} // namespace ui
+} // namespace velmora::qt

@@ -7,7 +7,7 @@
 #include <QStyledItemDelegate>
 #include <utility>
 
-namespace ui {
+namespace velmora::qt {
 
 namespace {
 
@@ -181,4 +181,4 @@ void ReportList::hideSelectionWithoutFocus() {
     setPalette(colours);
 }
 
-} // namespace ui
+} // namespace velmora::qt

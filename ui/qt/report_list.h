@@ -10,7 +10,7 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
-namespace ui {
+namespace velmora::qt {
 
 class ReportModel : public QAbstractTableModel {
     Q_OBJECT
@@ -56,4 +56,4 @@ private:
     ReportModel model_;
 };
 
-} // namespace ui
+} // namespace velmora::qt

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <qdrawutil.h>
 
-namespace ui {
+namespace velmora::qt {
 
 namespace {
 
@@ -190,4 +190,4 @@ void SkinStyle::drawScrollBar(const QStyleOptionSlider& bar, QPainter* painter,
     painter->restore();
 }
 
-} // namespace ui
+} // namespace velmora::qt

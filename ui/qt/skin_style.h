@@ -10,7 +10,7 @@
 
 class QStyleOptionSlider;
 
-namespace ui {
+namespace velmora::qt {
 
 namespace skin {
 inline const QColor kBlack{0, 0, 0};
@@ -44,4 +44,4 @@ private:
                        const QWidget* widget) const;
 };
 
-} // namespace ui
+} // namespace velmora::qt

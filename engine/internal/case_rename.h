@@ -2,8 +2,8 @@
 // on case-sensitive and case-insensitive file systems alike.
 #pragma once
 
-#include "name_list.h"
-#include "platform/file_system.h"
+#include "engine/internal/name_list.h"
+#include "engine/platform/file_system.h"
 
 #include <string>
 #include <unordered_map>

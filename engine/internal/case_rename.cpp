@@ -1,7 +1,7 @@
-#include "case_rename.h"
+#include "engine/internal/case_rename.h"
 
-#include "case_map.h"
-#include "temporary_name.h"
+#include "engine/internal/case_map.h"
+#include "engine/internal/temporary_name.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,7 +3,7 @@
 // system entries and volume labels are skipped.
 #pragma once
 
-#include "platform/file_system.h"
+#include "engine/platform/file_system.h"
 
 #include <functional>
 #include <string_view>

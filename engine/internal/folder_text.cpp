@@ -1,6 +1,6 @@
-#include "folder_text.h"
+#include "engine/internal/folder_text.h"
 
-#include "platform/file_system.h"
+#include "engine/platform/file_system.h"
 
 namespace velmora::engine {
 

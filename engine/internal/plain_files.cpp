@@ -1,4 +1,4 @@
-#include "plain_files.h"
+#include "engine/internal/plain_files.h"
 
 namespace velmora::engine {
 

@@ -1,4 +1,4 @@
-#include "temporary_name.h"
+#include "engine/internal/temporary_name.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "case_map.h"
+#include "engine/internal/case_map.h"
 
 #include <cstdint>
 #include <cstring>
