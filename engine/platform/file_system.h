@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::platform {
+namespace velmora::engine::platform {
 
 // The path separator that a folder prefix ends in.
 #ifdef _WIN32
@@ -104,4 +104,4 @@ FileSystem& nativeFileSystem();
 // This process's number, to tell its temporary names from other processes'.
 std::uint32_t processId();
 
-} // namespace velmora::platform
+} // namespace velmora::engine::platform

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace velmora::platform {
+namespace velmora::engine::platform {
 namespace {
 
 std::uint32_t attributesOf(int dirFd, const char* name, unsigned char type) {
@@ -156,4 +156,4 @@ std::uint32_t processId() {
     return static_cast<std::uint32_t>(getpid());
 }
 
-} // namespace velmora::platform
+} // namespace velmora::engine::platform

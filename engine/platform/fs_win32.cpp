@@ -15,7 +15,7 @@
 
 #include <cstdio>
 
-namespace velmora::platform {
+namespace velmora::engine::platform {
 namespace {
 
 constexpr DWORD kKnownAttributes = kHidden | kSystem | kVolumeLabel | kDirectory | kArchive;
@@ -184,4 +184,4 @@ std::uint32_t processId() {
     return static_cast<std::uint32_t>(GetCurrentProcessId());
 }
 
-} // namespace velmora::platform
+} // namespace velmora::engine::platform

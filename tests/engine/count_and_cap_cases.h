@@ -47,7 +47,7 @@ TYPED_TEST_P(CountAndCap, CountsPlainFilesWithOneCountingZero) {
         for (const auto& name : row.files)
             dir.file(name);
         EXPECT_EQ(engine::folderCount(dir.path()), row.count);
-        EXPECT_EQ(engine::folderCount(dir.path() + platform::kSeparator), row.count);
+        EXPECT_EQ(engine::folderCount(dir.path() + engine::platform::kSeparator), row.count);
     }
 }
 

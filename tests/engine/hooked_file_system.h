@@ -11,7 +11,7 @@
 
 namespace velmora::test {
 
-class HookedFileSystem final : public platform::FileSystem {
+class HookedFileSystem final : public engine::platform::FileSystem {
 public:
     // Runs before each rename of either kind.
     std::function<void(const std::string& from, const std::string& to)> beforeRename;
@@ -22,45 +22,46 @@ public:
     // "respell FROM TO", "same A B" and "lock" per call.
     std::vector<std::string> calls;
 
-    std::unique_ptr<platform::Folder> openFolder(const std::string& prefix) override {
-        auto real = platform::nativeFileSystem().openFolder(prefix);
+    std::unique_ptr<engine::platform::Folder> openFolder(const std::string& prefix) override {
+        auto real = engine::platform::nativeFileSystem().openFolder(prefix);
         if (!real)
             return nullptr;
         return std::make_unique<HookedFolder>(*this, std::move(real));
     }
 
 private:
-    class HookedFolder final : public platform::Folder {
+    class HookedFolder final : public engine::platform::Folder {
     public:
-        HookedFolder(HookedFileSystem& owner, std::unique_ptr<platform::Folder> real)
+        HookedFolder(HookedFileSystem& owner, std::unique_ptr<engine::platform::Folder> real)
             : owner_(owner), real_(std::move(real)) {}
-        bool list(const platform::EntryVisitor& visit) override {
+        bool list(const engine::platform::EntryVisitor& visit) override {
             log("list");
-            return real_->list([&](const platform::RawEntry& entry) {
+            return real_->list([&](const engine::platform::RawEntry& entry) {
                 owner_.calls.push_back("entry " + std::string(entry.name));
                 visit(entry);
             });
         }
-        platform::RenameStatus renameNoReplace(const std::string& from,
-                                               const std::string& to) override {
+        engine::platform::RenameStatus renameNoReplace(const std::string& from,
+                                                       const std::string& to) override {
             log("rename " + from + " " + to);
             if (owner_.beforeRename)
                 owner_.beforeRename(from, to);
             if (owner_.pretendRenames)
-                return platform::RenameStatus::Done;
+                return engine::platform::RenameStatus::Done;
             return real_->renameNoReplace(from, to);
         }
         bool refusesAtomically() override { return real_->refusesAtomically(); }
-        platform::SameFile sameFile(const std::string& a, const std::string& b) override {
+        engine::platform::SameFile sameFile(const std::string& a, const std::string& b) override {
             log("same " + a + " " + b);
             return real_->sameFile(a, b);
         }
-        platform::RenameStatus respell(const std::string& from, const std::string& to) override {
+        engine::platform::RenameStatus respell(const std::string& from,
+                                               const std::string& to) override {
             log("respell " + from + " " + to);
             if (owner_.beforeRename)
                 owner_.beforeRename(from, to);
             if (owner_.pretendRenames)
-                return platform::RenameStatus::Done;
+                return engine::platform::RenameStatus::Done;
             return real_->respell(from, to);
         }
         bool lockForPass() override {
@@ -75,7 +76,7 @@ private:
                 owner_.beforeCall(call);
         }
         HookedFileSystem& owner_;
-        std::unique_ptr<platform::Folder> real_;
+        std::unique_ptr<engine::platform::Folder> real_;
     };
 };
 

@@ -14,7 +14,7 @@ using test::TempFolder;
 
 std::vector<std::string> searchAll(const std::string& folderText) {
     std::vector<std::string> names;
-    const auto folder = platform::nativeFileSystem().openFolder(folderPrefix(folderText));
+    const auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(folderText));
     if (!folder)
         return names;
     EXPECT_TRUE(listPlainFiles(*folder, [&](std::string_view name) { names.emplace_back(name); }));

@@ -29,19 +29,19 @@ protected:
 };
 
 TEST_F(AttributeFolder, ListingReportsOnlyTheKnownBits) {
-    auto folder = platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+    auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
     ASSERT_NE(folder, nullptr);
     std::map<std::string, std::uint32_t> seen;
-    ASSERT_TRUE(folder->list([&](const platform::RawEntry& entry) {
+    ASSERT_TRUE(folder->list([&](const engine::platform::RawEntry& entry) {
         seen[std::string(entry.name)] = entry.attributes;
     }));
 
-    EXPECT_TRUE(seen["."] & platform::kDirectory);
-    EXPECT_TRUE(seen["Sub.DIR"] & platform::kDirectory);
-    EXPECT_TRUE(seen["Hidden.TXT"] & platform::kHidden);
-    EXPECT_TRUE(seen["System.TXT"] & platform::kSystem);
-    EXPECT_EQ(seen["Both.TXT"] & (platform::kHidden | platform::kSystem),
-              platform::kHidden | platform::kSystem);
+    EXPECT_TRUE(seen["."] & engine::platform::kDirectory);
+    EXPECT_TRUE(seen["Sub.DIR"] & engine::platform::kDirectory);
+    EXPECT_TRUE(seen["Hidden.TXT"] & engine::platform::kHidden);
+    EXPECT_TRUE(seen["System.TXT"] & engine::platform::kSystem);
+    EXPECT_EQ(seen["Both.TXT"] & (engine::platform::kHidden | engine::platform::kSystem),
+              engine::platform::kHidden | engine::platform::kSystem);
     for (const auto& [name, attributes] : seen) {
         EXPECT_EQ(attributes & ~std::uint32_t{0x3E}, 0u) << name << " read-only and others masked";
     }

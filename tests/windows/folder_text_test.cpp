@@ -38,11 +38,11 @@ TEST(WindowsListing, ListsNamesWithAndWithoutADot) {
     for (const char* name : {"A.TXT", "NoDot", ".profile", "Two.Dots.Txt"})
         dir.file(name);
     dir.folder("Sub");
-    auto folder = platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+    auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
     ASSERT_NE(folder, nullptr);
     std::set<std::string> listed;
     ASSERT_TRUE(folder->list(
-        [&](const platform::RawEntry& entry) { listed.insert(std::string(entry.name)); }));
+        [&](const engine::platform::RawEntry& entry) { listed.insert(std::string(entry.name)); }));
     listed.erase(".");
     listed.erase("..");
     EXPECT_EQ(listed, (std::set<std::string>{"A.TXT", "NoDot", ".profile", "Two.Dots.Txt", "Sub"}));
@@ -69,17 +69,17 @@ INSTANTIATE_TEST_SUITE_P(Endings, FolderTextReachesFolderTest, testing::Values("
 
 TEST(DriveRoot, OpensAndLists) {
     const std::string drive = WinFolder().path().substr(0, 2); // "Z:" under Wine
-    auto folder = platform::nativeFileSystem().openFolder(folderPrefix(drive + "\\"));
+    auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(drive + "\\"));
     ASSERT_NE(folder, nullptr);
     int entries = 0;
-    ASSERT_TRUE(folder->list([&](const platform::RawEntry&) { ++entries; }));
+    ASSERT_TRUE(folder->list([&](const engine::platform::RawEntry&) { ++entries; }));
     EXPECT_GT(entries, 0) << "the test folders' own root is there";
 }
 
 TEST(MissingFolder, OpensAsNull) {
     WinFolder dir;
     dir.file("Plain.TXT");
-    auto& fileSystem = platform::nativeFileSystem();
+    auto& fileSystem = engine::platform::nativeFileSystem();
     EXPECT_EQ(fileSystem.openFolder(folderPrefix(dir / "Gone")), nullptr);
     EXPECT_EQ(fileSystem.openFolder(folderPrefix(dir / "Plain.TXT")), nullptr) << "a file";
     EXPECT_NE(fileSystem.openFolder(folderPrefix(dir.path())), nullptr);
@@ -92,10 +92,11 @@ TEST(OpenFolder, CannotBeMovedAway) {
     dir.folder("Site");
     dir.file("Site\\Index.HTML");
     {
-        auto folder = platform::nativeFileSystem().openFolder(folderPrefix(dir / "Site"));
+        auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir / "Site"));
         ASSERT_NE(folder, nullptr);
         EXPECT_FALSE(MoveFileA((dir / "Site").c_str(), (dir / "Moved").c_str()));
-        EXPECT_EQ(folder->renameNoReplace("Index.HTML", "Page.HTML"), platform::RenameStatus::Done);
+        EXPECT_EQ(folder->renameNoReplace("Index.HTML", "Page.HTML"),
+                  engine::platform::RenameStatus::Done);
     }
     EXPECT_EQ(dir.names(), std::set<std::string>{"Site"});
     EXPECT_TRUE(MoveFileA((dir / "Site").c_str(), (dir / "Moved").c_str())) << "free once closed";

@@ -13,7 +13,7 @@
 namespace velmora::engine {
 namespace {
 
-using platform::RenameStatus;
+using engine::platform::RenameStatus;
 using test::RecordingSink;
 using test::WinFolder;
 
@@ -73,7 +73,7 @@ TEST(Win32Rename, NeverReplacesAnotherFile) {
     WinFolder dir;
     dir.file("A.TXT");
     dir.file("B.TXT");
-    auto folder = platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+    auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
     ASSERT_NE(folder, nullptr);
 
     EXPECT_EQ(folder->renameNoReplace("A.TXT", "B.TXT"), RenameStatus::TargetExists);
@@ -87,7 +87,7 @@ TEST(Win32Rename, NeverReplacesAnotherFile) {
 TEST(Win32Rename, CaseOnlySuccessMeansTheSpellingChanged) {
     WinFolder dir;
     dir.file("Index.HTML");
-    auto folder = platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+    auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
     ASSERT_NE(folder, nullptr);
 
     const RenameStatus status = folder->renameNoReplace("Index.HTML", "index.html");

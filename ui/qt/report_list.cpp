@@ -96,7 +96,7 @@ ReportList::ReportList(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setMouseTracking(true);
     connect(this, &QAbstractItemView::entered, this,
-            [this](const QModelIndex& index) { selectRow(index.row()); });
+            [this](const QModelIndex& index) { setCurrentRow(index.row()); });
     hideSelectionWithoutFocus();
 }
 
@@ -108,7 +108,7 @@ void ReportList::appendRows(velmora::forms::ListRows&& rows) {
     if (count() == 0)
         fitRowHeight();
     model_.appendRows(std::move(rows));
-    selectRow(count() - 1);
+    setCurrentRow(count() - 1);
 }
 
 // Every row is one line of text with the item's margins: the height a cell
@@ -138,7 +138,7 @@ int ReportList::selectedRow() const {
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void ReportList::selectRow(int row) {
+void ReportList::setCurrentRow(int row) {
     selectionModel()->setCurrentIndex(model_.index(row, 0), QItemSelectionModel::ClearAndSelect |
                                                                 QItemSelectionModel::Rows);
 }

@@ -43,7 +43,8 @@ public:
     QString caption(int row) const;
     QString name(int row) const;
     int selectedRow() const;
-    void selectRow(int row);
+    // Makes the row current and the only selected one.
+    void setCurrentRow(int row);
 
 protected:
     void changeEvent(QEvent* event) override;
