@@ -32,24 +32,7 @@ start_xvfb
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 
 # Window coordinates are logical pixels; the screen's are device pixels.
-at() { xdotool mousemove --sync $((X + $1 * scale)) $((Y + $2 * scale)); }
-shot_file() { echo "$shots/${tag//\//-}${1:-}.png"; }
-crop() { echo "$(($3 * scale))x$(($4 * scale))+$((X + $1 * scale))+$((Y + $2 * scale))"; }
-# Counts the pixels of a screen area for which an -fx expression holds.
-count() {
-    convert "$(shot_file)" -crop "$1" +repage -fx "$2 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-visible_windows() {
-    xdotool search --onlyvisible --name '' 2>/dev/null | while read -r id; do
-        [ "$id" = "$window" ] || echo "$id $(xdotool getwindowname "$id")"
-    done
-}
-small_windows() {
-    visible_windows | while read -r id _; do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        [ "$HEIGHT" -ge 40 ] || echo "$id"
-    done
-}
+. "$(dirname "$0")/../screen_checks.sh"
 
 start() {
     rm -rf "$work/Site"

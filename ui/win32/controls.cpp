@@ -1,5 +1,7 @@
 #include "ui/win32/controls.h"
 
+#include "ui/win32/buffered_paint.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -77,14 +79,9 @@ void drawTextLine(HDC canvas, const std::string& text, int first, int length, in
 // Draws the text as the box lays it out: its lines from the first shown one,
 // in the colours its window gives it, the selection in the skin's.
 void paintText(HWND memo) {
-    PAINTSTRUCT paint;
-    const HDC screen = BeginPaint(memo, &paint);
-    RECT client;
-    GetClientRect(memo, &client);
-    // Drawn off screen first, so that the text never shows half drawn.
-    const HDC canvas = CreateCompatibleDC(screen);
-    const HBITMAP buffer = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    const HGDIOBJ oldBuffer = SelectObject(canvas, buffer);
+    const BufferedPaint painting(memo);
+    const HDC canvas = painting.canvas();
+    const RECT& client = painting.client();
     const auto paper = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(memo), WM_CTLCOLORSTATIC,
                                                              reinterpret_cast<WPARAM>(canvas),
                                                              reinterpret_cast<LPARAM>(memo)));
@@ -121,11 +118,6 @@ void paintText(HWND memo) {
                      static_cast<int>(selEnd), ink, back);
     }
     SelectObject(canvas, oldFont);
-    BitBlt(screen, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
-    SelectObject(canvas, oldBuffer);
-    DeleteObject(buffer);
-    DeleteDC(canvas);
-    EndPaint(memo, &paint);
 }
 
 LRESULT CALLBACK fixedProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,8 @@
 #include "ui/win32/form.h"
 
 #include "ui/win32/application.h"
+#include "ui/win32/buffered_paint.h"
+#include "ui/win32/window_owner.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -289,19 +291,13 @@ void Form::setBusy(bool busy) {
 }
 
 LRESULT CALLBACK Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created =
-            static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        created->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY && form != nullptr) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        form->window_ = nullptr;
-    }
+    auto* form = windowOwner<Form>(window, message, lParam);
     if (form == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCCREATE)
+        form->window_ = window;
+    else if (message == WM_NCDESTROY)
+        form->window_ = nullptr;
     // No exception may cross the system's frames: report it and go on.
     try {
         return form->dispatch(message, wParam, lParam);
@@ -419,14 +415,10 @@ void Form::updateCursor() {
 }
 
 void Form::paint() {
-    PAINTSTRUCT paint;
-    const HDC screen = BeginPaint(window_, &paint);
-    RECT client;
-    GetClientRect(window_, &client);
-    // Drawn off screen first, so that a light going on or off never flickers.
-    const HDC canvas = CreateCompatibleDC(screen);
-    const HBITMAP buffer = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    const HGDIOBJ oldBuffer = SelectObject(canvas, buffer);
+    const BufferedPaint painting(window_);
+    const HDC screen = painting.screen();
+    const HDC canvas = painting.canvas();
+    const RECT& client = painting.client();
     FillRect(canvas, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const HDC pictures = CreateCompatibleDC(screen);
     for (std::size_t i = 0; i < layout_.size(); ++i) {
@@ -462,11 +454,6 @@ void Form::paint() {
         }
     }
     DeleteDC(pictures);
-    BitBlt(screen, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
-    SelectObject(canvas, oldBuffer);
-    DeleteObject(buffer);
-    DeleteDC(canvas);
-    EndPaint(window_, &paint);
 }
 
 } // namespace velmora::win32

@@ -1,6 +1,8 @@
 #include "ui/win32/skin_scroll_bar.h"
 
+#include "ui/win32/buffered_paint.h"
 #include "ui/win32/controls.h"
+#include "ui/win32/window_owner.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -80,19 +82,13 @@ SkinScrollBar::~SkinScrollBar() {
 
 LRESULT CALLBACK SkinScrollBar::windowProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created =
-            static_cast<SkinScrollBar*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        created->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* bar = reinterpret_cast<SkinScrollBar*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY && bar != nullptr) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        bar->window_ = nullptr;
-    }
+    auto* bar = windowOwner<SkinScrollBar>(window, message, lParam);
     if (bar == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCCREATE)
+        bar->window_ = window;
+    else if (message == WM_NCDESTROY)
+        bar->window_ = nullptr;
     return bar->dispatch(message, wParam, lParam);
 }
 
@@ -276,13 +272,9 @@ LRESULT SkinScrollBar::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 // Flat, like the skin's title band: a dark grey track and buttons with mid
 // grey arrows, each button set off by a black line, and a mid grey thumb.
 void SkinScrollBar::paint() {
-    PAINTSTRUCT paint;
-    const HDC screen = BeginPaint(window_, &paint);
-    RECT client;
-    GetClientRect(window_, &client);
-    const HDC canvas = CreateCompatibleDC(screen);
-    const HBITMAP buffer = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    const HGDIOBJ oldBuffer = SelectObject(canvas, buffer);
+    const BufferedPaint painting(window_);
+    const HDC canvas = painting.canvas();
+    const RECT& client = painting.client();
 
     drawn_ = listPosition();
     const Parts p = parts(drawn_);
@@ -298,12 +290,6 @@ void SkinScrollBar::paint() {
         InflateRect(&thumb, -std::max(1, static_cast<int>(client.right) / 8), -1);
         fill(canvas, thumb, skin::kMidGrey);
     }
-
-    BitBlt(screen, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
-    SelectObject(canvas, oldBuffer);
-    DeleteObject(buffer);
-    DeleteDC(canvas);
-    EndPaint(window_, &paint);
 }
 
 } // namespace velmora::win32

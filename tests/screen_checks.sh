@@ -1,0 +1,31 @@
+# Sourced by the tests that check a real window on the screen. The caller
+# sets X and Y (the window's top-left corner on the screen), scale (device
+# pixels per layout pixel), shots (the screenshot folder), tag (the case)
+# and window (the program's main window id).
+
+# Points at a place given in layout pixels of the window.
+at() { xdotool mousemove --sync $((X + $1 * scale)) $((Y + $2 * scale)); }
+# The case's screenshot, with an optional suffix.
+shot_file() { echo "$shots/${tag//\//-}${1:-}.png"; }
+# An area given in layout pixels (left top width height), as a screen crop.
+crop() { echo "$(($3 * scale))x$(($4 * scale))+$((X + $1 * scale))+$((Y + $2 * scale))"; }
+# Counts the pixels of a screen area for which an -fx expression holds.
+count() {
+    convert "$(shot_file)" -crop "$1" +repage -fx "$2 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+is() { # an -fx test for one colour
+    echo "abs(r - $1/255) < 0.01 && abs(g - $2/255) < 0.01 && abs(b - $3/255) < 0.01"
+}
+# Every visible window but the main one: id and title.
+visible_windows() {
+    xdotool search --onlyvisible --name '' 2>/dev/null | while read -r id; do
+        [ "$id" = "$window" ] || echo "$id $(xdotool getwindowname "$id")"
+    done
+}
+# Visible windows under 40 pixels high: hints.
+small_windows() {
+    visible_windows | while read -r id _; do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$HEIGHT" -ge 40 ] || echo "$id"
+    done
+}
