@@ -1,7 +1,7 @@
 # Sourced by the tests that check a real window on the screen. The caller
-# sets X and Y (the window's top-left corner on the screen), scale (device
-# pixels per layout pixel), shots (the screenshot folder), tag (the case)
-# and window (the program's main window id).
+# sets scale (device pixels per layout pixel), shots (the screenshot folder)
+# and tag (the case), defines fail, and keeps the program's pid in app;
+# find_window sets window and its place on the screen, X and Y.
 
 # Points at a place given in layout pixels of the window.
 at() { xdotool mousemove --sync $((X + $1 * scale)) $((Y + $2 * scale)); }
@@ -28,4 +28,18 @@ small_windows() {
         eval "$(xdotool getwindowgeometry --shell "$id")"
         [ "$HEIGHT" -ge 40 ] || echo "$id"
     done
+}
+
+# Waits up to $1 seconds for the program's main window, and checks that it
+# is shown at the scale the case asks for.
+find_window() {
+    window=$(timeout "$1" xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+        fail "no window"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" = $((320 * scale)) ] || fail "window is ${WIDTH} pixels wide"
+}
+stop() {
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    app=
 }

@@ -41,22 +41,13 @@ start() {
     xdotool mousemove 0 0
     QT_SCALE_FACTOR=$scale "$velmora" >"$work/velmora.log" 2>&1 &
     app=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
-        fail "no window"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    [ "$WIDTH" = $((320 * scale)) ] || fail "window is ${WIDTH} pixels wide"
+    find_window 10
     # With no window manager, only the program itself can take the keyboard.
     for _ in $(seq 50); do
         [ "$(xdotool getwindowfocus)" = "$window" ] && return
         sleep 0.1
     done
     fail "the window did not take the keyboard focus"
-}
-
-stop() {
-    kill "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-    app=
 }
 
 step() {

@@ -56,16 +56,7 @@ start() {
     xdotool mousemove 0 0
     $wine "$exe" >"$work/velmora.log" 2>&1 &
     app=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
-        fail "no window"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    [ "$WIDTH" = $((320 * scale)) ] || fail "window is ${WIDTH} pixels wide"
-}
-
-stop() {
-    kill "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-    app=
+    find_window 30
 }
 
 step() {

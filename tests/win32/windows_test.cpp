@@ -30,6 +30,20 @@ using velmora::win32::TAboutForm;
 using velmora::win32::TMainForm;
 namespace fs = std::filesystem;
 
+// Checks that the window is 320x200 and centred on the screen; returns the
+// centred place, which the About window shares.
+POINT expectCentredAtFullSize(HWND window) {
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const POINT centred = Form::centredPosition(
+        {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, {320, 200});
+    EXPECT_EQ(frame.left, centred.x);
+    EXPECT_EQ(frame.top, centred.y);
+    EXPECT_EQ(frame.right - frame.left, 320);
+    EXPECT_EQ(frame.bottom - frame.top, 200);
+    return centred;
+}
+
 void pumpMessages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -175,14 +189,7 @@ protected:
 };
 
 TEST_F(Win32Windows, OpensCentredWithLOLitAndTheCaretInTheFolderBox) {
-    RECT frame;
-    GetWindowRect(main_->handle(), &frame);
-    const POINT centred = Form::centredPosition(
-        {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, {320, 200});
-    EXPECT_EQ(frame.left, centred.x);
-    EXPECT_EQ(frame.top, centred.y);
-    EXPECT_EQ(frame.right - frame.left, 320);
-    EXPECT_EQ(frame.bottom - frame.top, 200);
+    expectCentredAtFullSize(main_->handle());
     EXPECT_EQ(textOf(main_->handle()), "Velmora");
     EXPECT_EQ(GetWindowLongA(main_->handle(), GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
     for (const char* lit : {"CloseAc", "MinimizeAc", "RenameAc", "AboutAc", "FindAc", "UPac"})
@@ -514,14 +521,8 @@ protected:
 };
 
 TEST_F(VelmoraProgram, OpensCentredShowsAboutAndClosesWithCodeZero) {
+    const POINT centred = expectCentredAtFullSize(main_);
     RECT frame;
-    GetWindowRect(main_, &frame);
-    const POINT centred = Form::centredPosition(
-        {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, {320, 200});
-    EXPECT_EQ(frame.left, centred.x);
-    EXPECT_EQ(frame.top, centred.y);
-    EXPECT_EQ(frame.right - frame.left, 320);
-    EXPECT_EQ(frame.bottom - frame.top, 200);
 
     click(main_, {71, 161}); // About
     const HWND about = waitForWindow("About Velmora");

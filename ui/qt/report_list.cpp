@@ -3,28 +3,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <utility>
 
 namespace velmora::qt {
-
-namespace {
-
-// The focus frame goes around the whole current row (see paintEvent), not
-// around one of its cells.
-class RowFocusDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem cell(option);
-        cell.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, cell, index);
-    }
-};
-
-} // namespace
 
 void ReportModel::clear() {
     if (rows_.empty())
@@ -75,7 +56,6 @@ ReportList::ReportList(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setModel(&model_);
-    setItemDelegate(new RowFocusDelegate(this));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -149,23 +129,6 @@ void ReportList::changeEvent(QEvent* event) {
         hideSelectionWithoutFocus();
     else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         fitRowHeight();
-}
-
-void ReportList::paintEvent(QPaintEvent* event) {
-    QTableView::paintEvent(event);
-    const QModelIndex current = currentIndex();
-    if (!hasFocus() || !current.isValid())
-        return;
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.state |= QStyle::State_KeyboardFocusChange;
-    frame.backgroundColor = palette().color(
-        isEnabled() ? QPalette::Normal : QPalette::Disabled,
-        selectionModel()->isSelected(current) ? QPalette::Highlight : QPalette::Window);
-    frame.rect = QRect(-horizontalOffset(), rowViewportPosition(current.row()),
-                       horizontalHeader()->length(), rowHeight(current.row()));
-    QPainter painter(viewport());
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 void ReportList::hideSelectionWithoutFocus() {

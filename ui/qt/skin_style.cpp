@@ -114,8 +114,8 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
                               QPainter* painter, const QWidget* widget) const {
     switch (element) {
     case PE_FrameFocusRect:
-        // A list shows its focus by its selected row alone. A tree view
-        // draws its row's focus frame without naming itself as the widget.
+        // A list shows its focus by its selected row alone. An item view
+        // draws a cell's focus frame without naming itself as the widget.
         if (qobject_cast<const QAbstractItemView*>(widget) ||
             qobject_cast<const QAbstractItemView*>(option->styleObject))
             return;

@@ -2,7 +2,7 @@
 
 #include "ui/win32/application.h"
 #include "ui/win32/buffered_paint.h"
-#include "ui/win32/window_owner.h"
+#include "ui/win32/window_class.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -23,10 +23,6 @@ constexpr UINT kHintDurationMs = 2500;
 // 8 points at 96 pixels per inch.
 constexpr int kFontHeight = -11;
 constexpr int kBaseDpi = 96;
-
-HINSTANCE instance() {
-    return GetModuleHandleA(nullptr);
-}
 
 HFONT createFont(const char* face, int height) {
     return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -69,21 +65,6 @@ HFONT createFontOrStandIn(const char* face, int height) {
     return font;
 }
 
-void registerClass(WNDPROC windowProc) {
-    static const bool registered = [windowProc] {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = instance();
-        windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        windowClass.hIcon = LoadIconA(instance(), MAKEINTRESOURCEA(1));
-        windowClass.lpszClassName = kClassName;
-        return RegisterClassExA(&windowClass) != 0;
-    }();
-    (void)registered;
-}
-
 int screenDpi() {
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -110,7 +91,9 @@ POINT Form::lastPointer_{-1, -1};
 Form::Form(std::span<const ControlLayout> layout, HWND owner, const char* caption)
     : layout_(layout), shown_(layout.size()), bitmaps_(layout.size()), fonts_(layout.size()),
       dpi_(screenDpi()) {
-    registerClass(&Form::windowProc);
+    registerWindowClass(kClassName, &Form::windowProc,
+                        static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
+                        LoadIconA(instance(), MAKEINTRESOURCEA(1)));
     SIZE size{0, 0};
     for (std::size_t i = 0; i < layout_.size(); ++i) {
         const ControlLayout& control = layout_[i];

@@ -2,7 +2,7 @@
 
 #include "ui/win32/buffered_paint.h"
 #include "ui/win32/controls.h"
-#include "ui/win32/window_owner.h"
+#include "ui/win32/window_class.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -19,23 +19,6 @@ constexpr UINT_PTR kRepeatTimer = 1;
 // The system's own pace for a held arrow: a pause, then steady steps.
 constexpr UINT kFirstRepeatMs = 400;
 constexpr UINT kRepeatMs = 50;
-
-HINSTANCE instance() {
-    return GetModuleHandleA(nullptr);
-}
-
-void registerClass(WNDPROC windowProc) {
-    static const bool registered = [windowProc] {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = instance();
-        windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        windowClass.lpszClassName = kClassName;
-        return RegisterClassExA(&windowClass) != 0;
-    }();
-    (void)registered;
-}
 
 void fill(HDC canvas, const RECT& area, COLORREF colour) {
     SetBkColor(canvas, colour);
@@ -68,7 +51,7 @@ bool contains(const RECT& area, POINT point) {
 } // namespace
 
 SkinScrollBar::SkinScrollBar(HWND list) : list_(list) {
-    registerClass(&SkinScrollBar::windowProc);
+    registerWindowClass(kClassName, &SkinScrollBar::windowProc);
     CreateWindowExA(0, kClassName, nullptr, WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, GetParent(list),
                     nullptr, instance(), this);
 }

@@ -1,9 +1,17 @@
-// The object behind a window of our own class.
+// Windows of the program's own classes.
 #pragma once
 
 #include <windows.h>
 
 namespace velmora::win32 {
+
+// The program's module, which holds its window classes and resources.
+HINSTANCE instance();
+
+// Registers a window class of the program's own; a class already registered
+// is left as it is.
+void registerWindowClass(const char* name, WNDPROC windowProc, HBRUSH background = nullptr,
+                         HICON icon = nullptr);
 
 // For a window procedure: the object the window was created for (the last
 // argument of CreateWindowEx), kept in the window's user data from
