@@ -106,6 +106,7 @@ TEST(RenamingPass, NeverOverwritesAnEntryHoldingTheNewName) {
         dir.write("readme.txt", "lower content");
         dir.write("Notes.TXT", "notes");
         dir.folder("notes.txt"); // a folder holds the lower name
+        const auto order = listingOrder(dir.path());
 
         RecordingSink sink;
         runRenamingPass(dir.path(), lowerMode, 0, sink);
@@ -119,7 +120,13 @@ TEST(RenamingPass, NeverOverwritesAnEntryHoldingTheNewName) {
                                                           "notes.txt"}));
         } else {
             EXPECT_EQ(dir.read("NOTES.TXT"), "notes");
-            EXPECT_EQ(sink.events, expectedEvents({"README.TXT", "NOTES.TXT"}));
+            // README.TXT is listed as already in case; rows follow the listing.
+            std::vector<std::string> rows;
+            for (const auto& name : order) {
+                if (name == "README.TXT" || name == "Notes.TXT")
+                    rows.push_back(inCase(name, false));
+            }
+            EXPECT_EQ(sink.events, expectedEvents(rows));
             EXPECT_EQ(dir.names(), (std::set<std::string>{"README.TXT", "readme.txt", "NOTES.TXT",
                                                           "notes.txt"}));
         }

@@ -57,7 +57,8 @@ CONF
     printf '%s\n%s\n' "$password" "$password" |
         smbpasswd -c "$state/smb.conf" -a -s root >/dev/null || return 1
     # flock waits for another build folder's smbd to end, then holds the
-    # lock for as long as this smbd runs.
+    # lock for as long as this smbd runs. A container may lack /run/lock.
+    mkdir -p "$(dirname "$smb_lock")"
     setsid flock -w 300 "$smb_lock" smbd --foreground --no-process-group -s "$state/smb.conf" \
         </dev/null >"$state/smbd.out" 2>&1 &
     echo $! >"$dir/smb.pid"
