@@ -274,13 +274,9 @@ void Form::setBusy(bool busy) {
 }
 
 LRESULT CALLBACK Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* form = windowOwner<Form>(window, message, lParam);
+    auto* form = windowOwner(window, message, lParam, &Form::window_);
     if (form == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCCREATE)
-        form->window_ = window;
-    else if (message == WM_NCDESTROY)
-        form->window_ = nullptr;
     // No exception may cross the system's frames: report it and go on.
     try {
         return form->dispatch(message, wParam, lParam);

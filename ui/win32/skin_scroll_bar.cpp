@@ -65,13 +65,9 @@ SkinScrollBar::~SkinScrollBar() {
 
 LRESULT CALLBACK SkinScrollBar::windowProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
-    auto* bar = windowOwner<SkinScrollBar>(window, message, lParam);
+    auto* bar = windowOwner(window, message, lParam, &SkinScrollBar::window_);
     if (bar == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCCREATE)
-        bar->window_ = window;
-    else if (message == WM_NCDESTROY)
-        bar->window_ = nullptr;
     return bar->dispatch(message, wParam, lParam);
 }
 

@@ -15,16 +15,23 @@ void registerWindowClass(const char* name, WNDPROC windowProc, HBRUSH background
 
 // For a window procedure: the object the window was created for (the last
 // argument of CreateWindowEx), kept in the window's user data from
-// WM_NCCREATE through WM_NCDESTROY; null outside that span.
-template <class Owner> Owner* windowOwner(HWND window, UINT message, LPARAM lParam) {
+// WM_NCCREATE through WM_NCDESTROY, and null outside that span. The object's
+// handle member follows the window over the same span.
+template <class Owner>
+Owner* windowOwner(HWND window, UINT message, LPARAM lParam, HWND Owner::*handle) {
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
     auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY)
+    if (owner != nullptr && message == WM_NCCREATE)
+        owner->*handle = window;
+    if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        if (owner != nullptr)
+            owner->*handle = nullptr;
+    }
     return owner;
 }
 
