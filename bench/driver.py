@@ -10,6 +10,7 @@ import datetime
 import os
 import platform
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -141,23 +142,18 @@ class DisplayPlace:
 
     def start_xvfb(self):
         if self.xvfb is None:
-            read_end, write_end = os.pipe()
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                 "-nolisten", "tcp"], pass_fds=(write_end,),
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            with os.fdopen(read_end) as answer:
-                number = answer.readline().strip()
-            if not number:
+            helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                  "start_xvfb.sh")
+            answer = subprocess.run(["bash", helper], capture_output=True, text=True)
+            if answer.returncode != 0 or len(answer.stdout.split()) != 2:
                 raise RuntimeError("Xvfb did not start")
-            self.display = ":" + number
+            self.display, pid = answer.stdout.split()
+            self.xvfb = int(pid)
         return self.display
 
     def stop(self):
         if self.xvfb is not None:
-            self.xvfb.terminate()
-            self.xvfb.wait()
+            os.kill(self.xvfb, signal.SIGTERM)
             self.xvfb = None
 
     @contextmanager

@@ -43,12 +43,9 @@ wineserver -k >/dev/null 2>&1 || true # one left over from an interrupted run
 wineserver -p
 # The windows' tests need a display: an X server of their own, with no window
 # manager.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. tests/start_xvfb.sh
+start_xvfb
 trap 'wineserver -k || true; kill $xvfb 2>/dev/null || true' EXIT
-read -r -t 10 display <&"$fd" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$display
 # The pointer starts in the middle of the screen, where the windows open; a
 # test that drives them by messages wants it out of the way.
 xdotool mousemove 0 0

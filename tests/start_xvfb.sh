@@ -1,12 +1,23 @@
-# Sourced by the tests that drive a real window. start_xvfb starts an X
-# server of its own with no window manager on a free display, and sets
-# xvfb (its pid, for the caller's clean-up), display and DISPLAY.
+# Sourced by every test and script that needs an X server of its own: one
+# with no window manager, on a free display. start_xvfb sets xvfb (its pid,
+# for the caller's clean-up), display and DISPLAY.
+#
+# -noreset: by default the server resets whenever its last client leaves,
+# and a client that connects during the reset is dropped in its handshake.
+# The tests end every case by stopping the program, often the only client.
 start_xvfb() {
     local fd
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb=$!
     read -r -t 10 display <&"$fd" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
     exec {fd}>&-
     export DISPLAY=:$display
 }
+
+# Run as a program, it starts one and prints "DISPLAY PID", for callers in
+# other languages; the server outlives it and is theirs to stop.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    start_xvfb
+    echo "$DISPLAY $xvfb"
+fi

@@ -2,8 +2,9 @@
 # Mounts (up) or removes (down) the table of file systems the engine tests run
 # on, each under DIR/KIND, and the Samba share at DIR/smb/127.0.0.1/velmora.
 # Needs root. Every mount point lives under DIR, the caller's build folder, so
-# runs in other build folders never meet; only smbd's port 445 is shared, and a
-# lock file keeps a second run's smbd waiting until the first one's is gone.
+# runs in other build folders never meet. The servers and their clients run in
+# a private network namespace with only a loopback of its own, so no other
+# server on the machine, in this root or another, can answer in their place.
 #
 # tmpfs, ext4, xfs and btrfs are the kernel's own; exFAT, FAT and NTFS go
 # through FUSE, and the share through smbnetfs, because this kernel has no
@@ -13,9 +14,23 @@ action=$1 dir=$2
 # exfat_ro and exfat_full are spare exFAT volumes for the tests that remount
 # one read-only or fill it up, away from the tests running beside them.
 kinds=(tmpfs ext4 xfs btrfs exfat fat ntfs smb exfat_ro exfat_full)
-smb_lock=/run/lock/velmora-smbd.lock
 
 log() { echo "mount table: $*" >&2; }
+
+# The namespace lives as long as its anchor process, whose pid DIR/netns.pid
+# keeps. A FUSE client started inside still mounts into the shared file tree.
+netns_up() {
+    unshare -n sh -c 'ip link set lo up && exec sleep infinity' </dev/null >/dev/null 2>&1 &
+    echo $! >"$dir/netns.pid"
+    local i
+    for i in $(seq 100); do
+        in_netns ip -o link show lo 2>/dev/null | grep -q '[<,]UP[,>]' && return 0
+        sleep 0.1
+    done
+    log "the private network namespace did not come up"
+    return 1
+}
+in_netns() { nsenter --net="/proc/$(cat "$dir/netns.pid")/ns/net" "$@"; }
 
 loop_image() { # kind size mkfs...
     local kind=$1 size=$2
@@ -56,18 +71,17 @@ mount_smb() {
 CONF
     printf '%s\n%s\n' "$password" "$password" |
         smbpasswd -c "$state/smb.conf" -a -s root >/dev/null || return 1
-    # flock waits for another build folder's smbd to end, then holds the
-    # lock for as long as this smbd runs. A container may lack /run/lock.
-    mkdir -p "$(dirname "$smb_lock")"
-    setsid flock -w 300 "$smb_lock" smbd --foreground --no-process-group -s "$state/smb.conf" \
+    netns_up || return 1
+    setsid nsenter --net="/proc/$(cat "$dir/netns.pid")/ns/net" \
+        smbd --foreground --no-process-group -s "$state/smb.conf" \
         </dev/null >"$state/smbd.out" 2>&1 &
     echo $! >"$dir/smb.pid"
     local i
-    for i in $(seq 600); do
-        [ -n "$(ss -ltnH 'src 127.0.0.1 and sport = :445')" ] && [ -s "$state/pid/smbd.pid" ] && break
+    for i in $(seq 120); do
+        [ -n "$(in_netns ss -ltnH 'src 127.0.0.1 and sport = :445')" ] && [ -s "$state/pid/smbd.pid" ] && break
         sleep 0.5
     done
-    [ -n "$(ss -ltnH 'src 127.0.0.1 and sport = :445')" ] || { log "smbd did not start"; return 1; }
+    [ -n "$(in_netns ss -ltnH 'src 127.0.0.1 and sport = :445')" ] || { log "smbd did not start"; return 1; }
     printf 'client min protocol = SMB2\n' >"$home/.smb/smb.conf"
     cat >"$home/.smb/smbnetfs.conf" <<CONF
 auth "127.0.0.1" "root" "$password"
@@ -77,7 +91,7 @@ CONF
     : >"$home/.smb/smbnetfs.auth"
     : >"$home/.smb/smbnetfs.host"
     chmod 600 "$home/.smb/"*
-    HOME=$home smbnetfs "$dir/smb" -o "config=$home/.smb/smbnetfs.conf" || return 1
+    HOME=$home in_netns smbnetfs "$dir/smb" -o "config=$home/.smb/smbnetfs.conf" || return 1
     for i in $(seq 60); do
         [ -d "$dir/smb/127.0.0.1/velmora" ] && return 0
         sleep 0.5
@@ -121,7 +135,7 @@ down() {
         rm -f "$dir/$kind.img"
     done
     if [ -f "$dir/smb.pid" ]; then
-        # The flock wrapper, smbd and smbd's children share one session.
+        # smbd and its children share one session.
         kill -TERM -- "-$(cat "$dir/smb.pid")" 2>/dev/null
         local i
         for i in $(seq 20); do
@@ -130,6 +144,10 @@ down() {
         done
         kill -KILL -- "-$(cat "$dir/smb.pid")" 2>/dev/null
         rm -f "$dir/smb.pid"
+    fi
+    if [ -f "$dir/netns.pid" ]; then
+        kill "$(cat "$dir/netns.pid")" 2>/dev/null
+        rm -f "$dir/netns.pid"
     fi
     rm -rf "$dir/smb-state" "$dir/smb-home"
 }
