@@ -58,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"Logo.PNG", "Index.HTML", "about.htm"},
                                  true,
                                  {"about.htm", "index.html", "logo.png"}},
-                    // Bytes from 0x80 up are not letters to the case map and stay as they are.
-                    CaseOnlyCase{"HighBytesKept", {"Caf\xE9.TXT"}, true, {"caf\xE9.txt"}},
+                    // Characters beyond ASCII are not letters to the case map and stay
+                    // as they are (e-acute, in UTF-8).
+                    CaseOnlyCase{"HighBytesKept", {"Caf\xC3\xA9.TXT"}, true, {"caf\xC3\xA9.txt"}},
                     // Already in case: no rename is needed, and the file is still listed.
                     CaseOnlyCase{"AlreadyInCase",
                                  {"index.html", "Logo.PNG"},
