@@ -140,6 +140,12 @@ public:
         const bool toTemporary = parseTemporaryName(to).has_value();
         const std::wstring fromPath = pathOf(widen(from));
         const std::wstring toPath = pathOf(widen(to));
+        // A name with U+FFFD may stand for bytes the file system could not
+        // show in UTF-16 (a share's or Wine's host name that is not UTF-8);
+        // a rename would write the replacement character's own bytes in
+        // their place. Such a file keeps its name.
+        if (!fromTemporary && from.find("\xEF\xBF\xBD") != std::string::npos)
+            return RenameStatus::Failed;
         // Never move a file to a name it cannot leave: where a twin answers
         // to the old name too, the way back would be taken.
         if (toTemporary && !fromTemporary && !answersAlone(from))
