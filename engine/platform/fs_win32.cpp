@@ -16,8 +16,6 @@
 #endif
 #include <windows.h>
 
-#include <cstdio>
-
 namespace velmora::engine::platform {
 namespace {
 
@@ -65,6 +63,14 @@ std::wstring verbatimPrefix(const std::wstring& full) {
     if (full.starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
+}
+
+// Eight lower-case hexadecimal digits, as the lock names have always had.
+std::wstring hex8(DWORD value) {
+    std::wstring text(8, L'0');
+    for (int i = 7; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = L"0123456789abcdef"[value & 0xF];
+    return text;
 }
 
 // Identifies a file by its volume and index, whatever spelling reached it.
@@ -269,12 +275,8 @@ public:
             CloseHandle(pin);
             return nullptr;
         }
-        wchar_t lockName[64];
-        std::swprintf(lockName, sizeof lockName / sizeof *lockName,
-                      L"Local\\velmora-pass-%08lx-%08lx%08lx",
-                      static_cast<unsigned long>(info.dwVolumeSerialNumber),
-                      static_cast<unsigned long>(info.nFileIndexHigh),
-                      static_cast<unsigned long>(info.nFileIndexLow));
+        const std::wstring lockName = L"Local\\velmora-pass-" + hex8(info.dwVolumeSerialNumber) +
+                                      L"-" + hex8(info.nFileIndexHigh) + hex8(info.nFileIndexLow);
         return std::make_unique<Win32Folder>(full, pin, lockName);
     }
 };
