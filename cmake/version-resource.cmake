@@ -22,7 +22,11 @@ set(VELMORA_VERSION_RC ${PROJECT_SOURCE_DIR}/app/velmora.rc)
 set_source_files_properties(${VELMORA_VERSION_RC} PROPERTIES
     OBJECT_DEPENDS "${VELMORA_ICON};${PROJECT_BINARY_DIR}/velmora_resource.h")
 
+# The application manifest rides along (app/win32/velmora.manifest).
+set_source_files_properties(${PROJECT_SOURCE_DIR}/app/win32/manifest.rc PROPERTIES
+    OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/app/win32/velmora.manifest)
+
 function(velmora_add_version_resource target)
-    target_sources(${target} PRIVATE ${VELMORA_VERSION_RC})
+    target_sources(${target} PRIVATE ${VELMORA_VERSION_RC} ${PROJECT_SOURCE_DIR}/app/win32/manifest.rc)
     target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR})
 endfunction()

@@ -5,10 +5,11 @@ set -euo pipefail
 purpose=${1:-test}
 
 if [ "$purpose" = windows ]; then
-    # Only the 64-bit Wine: recommends would bring in the i386 one.
+    # Only the 64-bit Wine: recommends would bring in the i386 one. locales
+    # holds the sources that localedef makes the code-page tests' locales from.
     packages=(cmake ninja-build binutils g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
               binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 googletest wine wine64
-              nsis unzip xvfb xauth xdotool imagemagick)
+              nsis unzip xvfb xauth xdotool imagemagick locales)
 else
     # dpkg-dev and file: the README's package commands (cpack -G DEB).
     packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core

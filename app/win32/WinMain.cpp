@@ -1,4 +1,5 @@
 // Velmora on Windows: changes the letter case of every file name in a folder.
+#include "engine/platform/wtf8.h"
 #include "ui/win32/Unit1.h"
 #include "ui/win32/Unit2.h"
 #include "ui/win32/application.h"
@@ -23,7 +24,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
             ShowWindow(MainForm.handle(), SW_MINIMIZE);
         return Application::run();
     } catch (const std::exception& error) {
-        MessageBoxA(nullptr, error.what(), Application::kTitle, MB_OK | MB_ICONERROR);
+        using velmora::engine::platform::widen;
+        MessageBoxW(nullptr, widen(error.what()).c_str(), widen(Application::kTitle).c_str(),
+                    MB_OK | MB_ICONERROR);
         return 1;
     }
 }

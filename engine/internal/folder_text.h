@@ -6,9 +6,13 @@
 
 namespace velmora::engine {
 
-// The folder text with one separator appended unless its last byte already is
-// one. Only the last byte is looked at. Relative texts stay relative and are
-// resolved against the working directory when the folder is opened.
+// The folder text with one separator appended unless its last character
+// already is one, so the name that follows is joined to that folder and
+// never to the end of its name. Texts are UTF-8 (WTF-8 on Windows), where no
+// byte of a longer character equals a separator; on POSIX any bytes form a
+// name, and a '/' byte ends one whatever the encoding. So the last byte tells
+// the last character. Relative texts stay relative and are resolved against
+// the working directory when the folder is opened.
 std::string folderPrefix(std::string_view folderText);
 
 } // namespace velmora::engine

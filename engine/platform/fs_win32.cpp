@@ -1,9 +1,12 @@
-// Windows folders through the ANSI API: names stay 8-bit bytes in the active
-// code page, exactly as the system hands them over. Renames name both sides
-// by the folder prefix, so the folder is held open without delete sharing:
-// while it is open nobody can move, rename or remove it, and the prefix keeps
-// naming the same folder.
+// Windows folders through the wide API. Names cross the boundary as UTF-16
+// and live inside as WTF-8 bytes, so no code page can change a name and the
+// case map meets nothing but the name's own ASCII letters. Renames name both
+// sides by the folder's full path, so the folder is held open without delete
+// sharing: while it is open nobody can move, rename or remove it, and the
+// path keeps naming the same folder.
+#include "engine/internal/temporary_name.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/wtf8.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -13,18 +16,10 @@
 #endif
 #include <windows.h>
 
-#include <cstdio>
-
 namespace velmora::engine::platform {
 namespace {
 
 constexpr DWORD kKnownAttributes = kHidden | kSystem | kVolumeLabel | kDirectory | kArchive;
-
-// A directory search for "*.*" lists every entry of the folder, names
-// without a dot included.
-std::string searchPattern(const std::string& prefix) {
-    return prefix + "*.*";
-}
 
 bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
@@ -42,9 +37,45 @@ bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// The absolute form of a folder prefix, ending in a backslash; relative texts
+// are resolved once, here, against the working directory.
+std::wstring fullPrefix(const std::wstring& prefix) {
+    const DWORD needed = GetFullPathNameW(prefix.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return {};
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(prefix.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return {};
+    full.resize(length);
+    if (full.back() != L'\\')
+        full += L'\\';
+    return full;
+}
+
+// The same path in the form that passes MAX_PATH: "\\?\C:\..." for a drive,
+// "\\?\UNC\server\share\..." for a share. Such a path is taken verbatim, so
+// it must already be absolute and hold only backslashes, as the system's
+// full path does.
+std::wstring verbatimPrefix(const std::wstring& full) {
+    if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\"))
+        return full;
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+// Eight lower-case hexadecimal digits, as the lock names have always had.
+std::wstring hex8(DWORD value) {
+    std::wstring text(8, L'0');
+    for (int i = 7; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = L"0123456789abcdef"[value & 0xF];
+    return text;
+}
+
 // Identifies a file by its volume and index, whatever spelling reached it.
-bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+bool fileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
+    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -54,10 +85,35 @@ bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     return known;
 }
 
+// A directory search without the short form of each entry, which nobody
+// here reads, and in large batches. Systems before Windows 7 know neither.
+HANDLE findFirst(const std::wstring& pattern, WIN32_FIND_DATAW& data) {
+    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
+        search = FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &data, FindExSearchNameMatch,
+                                  nullptr, 0);
+    return search;
+}
+
+void setHidden(const std::wstring& path, bool hidden) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    DWORD wanted =
+        hidden ? attributes | FILE_ATTRIBUTE_HIDDEN : attributes & ~FILE_ATTRIBUTE_HIDDEN;
+    if (wanted == attributes)
+        return;
+    if (wanted == 0)
+        wanted = FILE_ATTRIBUTE_NORMAL;
+    SetFileAttributesW(path.c_str(), wanted);
+}
+
 class Win32Folder final : public Folder {
 public:
-    Win32Folder(std::string prefix, HANDLE pin, std::string lockName)
-        : prefix_(std::move(prefix)), pin_(pin), lockName_(std::move(lockName)) {}
+    Win32Folder(std::wstring prefix, HANDLE pin, std::wstring lockName)
+        : prefix_(std::move(prefix)), verbatim_(verbatimPrefix(prefix_)), pin_(pin),
+          lockName_(std::move(lockName)) {}
     ~Win32Folder() override {
         if (lock_ != nullptr) {
             ReleaseMutex(lock_);
@@ -69,44 +125,61 @@ public:
     Win32Folder& operator=(const Win32Folder&) = delete;
 
     bool list(const EntryVisitor& visit) override {
-        const std::string pattern = searchPattern(prefix_);
-        WIN32_FIND_DATAA data{};
-        const HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+        WIN32_FIND_DATAW data{};
+        const HANDLE search = findFirst(pathOf(L"*"), data);
         if (search == INVALID_HANDLE_VALUE) {
             // A drive root has no "." or "..", so an empty one matches nothing.
             return GetLastError() == ERROR_FILE_NOT_FOUND;
         }
-        bool complete = true;
-        do
-            visit(RawEntry{data.cFileName, data.dwFileAttributes & kKnownAttributes});
-        while (FindNextFileA(search, &data));
-        complete = GetLastError() == ERROR_NO_MORE_FILES;
+        std::string name;
+        do {
+            name = narrow(data.cFileName);
+            visit(RawEntry{name, data.dwFileAttributes & kKnownAttributes});
+        } while (FindNextFileW(search, &data));
+        const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
         FindClose(search);
         return complete;
     }
 
     RenameStatus renameNoReplace(const std::string& from, const std::string& to) override {
-        const std::string fromPath = prefix_ + from;
-        const std::string toPath = prefix_ + to;
-        // MoveFileA without flags never replaces an existing entry.
-        if (!MoveFileA(fromPath.c_str(), toPath.c_str())) {
+        const bool fromTemporary = parseTemporaryName(from).has_value();
+        const bool toTemporary = parseTemporaryName(to).has_value();
+        const std::wstring fromPath = pathOf(widen(from));
+        const std::wstring toPath = pathOf(widen(to));
+        // A name with U+FFFD may stand for bytes the file system could not
+        // show in UTF-16 (a share's or Wine's host name that is not UTF-8);
+        // a rename would write the replacement character's own bytes in
+        // their place. Such a file keeps its name.
+        if (!fromTemporary && from.find("\xEF\xBF\xBD") != std::string::npos)
+            return RenameStatus::Failed;
+        // Never move a file to a name it cannot leave: where a twin answers
+        // to the old name too, the way back would be taken.
+        if (toTemporary && !fromTemporary && !answersAlone(from))
+            return RenameStatus::Failed;
+        // Without MOVEFILE_REPLACE_EXISTING an existing entry is never replaced.
+        if (!MoveFileExW(fromPath.c_str(), toPath.c_str(), 0)) {
             const DWORD error = GetLastError();
             return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
                        ? RenameStatus::TargetExists
                        : RenameStatus::Failed;
         }
+        // A leading dot hides nothing on Windows: the attribute keeps a file
+        // under a temporary name out of every count and pass, and out of
+        // sight, until it has its name back.
+        if (toTemporary != fromTemporary)
+            setHidden(toPath, toTemporary);
         if (from == to || !sameIgnoringAsciiCase(from, to))
             return RenameStatus::Done;
         // Some file systems (Wine's among them) report success for a
         // case-only rename and keep the old spelling. Calling that a
         // collision with the file itself sends the caller through a
         // temporary name, which does change the spelling.
-        WIN32_FIND_DATAA found{};
-        const HANDLE lookup = FindFirstFileA(toPath.c_str(), &found);
+        WIN32_FIND_DATAW found{};
+        const HANDLE lookup = findFirst(toPath, found);
         if (lookup == INVALID_HANDLE_VALUE)
             return RenameStatus::Done;
         FindClose(lookup);
-        return from == found.cFileName ? RenameStatus::TargetExists : RenameStatus::Done;
+        return widen(from) == found.cFileName ? RenameStatus::TargetExists : RenameStatus::Done;
     }
 
     bool refusesAtomically() override { return true; }
@@ -114,7 +187,7 @@ public:
     SameFile sameFile(const std::string& a, const std::string& b) override {
         BY_HANDLE_FILE_INFORMATION first{};
         BY_HANDLE_FILE_INFORMATION second{};
-        if (!fileIdentity(prefix_ + a, first) || !fileIdentity(prefix_ + b, second))
+        if (!fileIdentity(pathOf(widen(a)), first) || !fileIdentity(pathOf(widen(b)), second))
             return SameFile::Missing;
         return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
                        first.nFileIndexHigh == second.nFileIndexHigh &&
@@ -130,7 +203,7 @@ public:
     bool lockForPass() override {
         // A named mutex per folder, known by its volume and index: released
         // when the folder is closed, or by the system if the process dies.
-        lock_ = CreateMutexA(nullptr, FALSE, lockName_.c_str());
+        lock_ = CreateMutexW(nullptr, FALSE, lockName_.c_str());
         if (lock_ == nullptr)
             return false;
         const DWORD waited = WaitForSingleObject(lock_, INFINITE);
@@ -142,19 +215,57 @@ public:
     }
 
 private:
-    std::string prefix_;
+    // An entry's path: the plain form while it fits MAX_PATH, as the system
+    // then parses it; else the verbatim form. A name ending in a dot or a
+    // space, which the plain form would trim, is always named verbatim.
+    std::wstring pathOf(const std::wstring& name) const {
+        const bool trimmed = !name.empty() && (name.back() == L'.' || name.back() == L' ');
+        if (prefix_.size() + name.size() < MAX_PATH && !trimmed)
+            return prefix_ + name;
+        return verbatim_ + name;
+    }
+
+    // Whether no entry but one answers to this name, however the file system
+    // folds case. A search for the exact name shows only one entry on some
+    // file systems, so its last character is left open and the matches
+    // are compared here.
+    bool answersAlone(const std::string& name) const {
+        std::wstring wide = widen(name);
+        if (wide.empty())
+            return false;
+        std::wstring pattern = wide;
+        pattern.back() = L'?';
+        WIN32_FIND_DATAW data{};
+        const HANDLE search = findFirst(pathOf(pattern), data);
+        if (search == INVALID_HANDLE_VALUE)
+            return false;
+        int answering = 0;
+        do {
+            if (CompareStringOrdinal(data.cFileName, -1, wide.c_str(), -1, TRUE) == CSTR_EQUAL)
+                ++answering;
+        } while (FindNextFileW(search, &data));
+        FindClose(search);
+        return answering == 1;
+    }
+
+    std::wstring prefix_;
+    std::wstring verbatim_;
     HANDLE pin_;
-    std::string lockName_;
+    std::wstring lockName_;
     HANDLE lock_ = nullptr;
 };
 
 class Win32FileSystem final : public FileSystem {
 public:
     std::unique_ptr<Folder> openFolder(const std::string& prefix) override {
+        const std::wstring full = fullPrefix(widen(prefix));
+        if (full.empty())
+            return nullptr;
+        const std::wstring path = full.size() < MAX_PATH ? full : verbatimPrefix(full);
         // Backup semantics open a folder; a missing folder, or a file, gives
         // null here. The listing itself may still be refused later.
         const HANDLE pin =
-            CreateFileA(prefix.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+            CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (pin == INVALID_HANDLE_VALUE)
             return nullptr;
@@ -164,12 +275,9 @@ public:
             CloseHandle(pin);
             return nullptr;
         }
-        char lockName[64];
-        std::snprintf(lockName, sizeof lockName, "Local\\velmora-pass-%08lx-%08lx%08lx",
-                      static_cast<unsigned long>(info.dwVolumeSerialNumber),
-                      static_cast<unsigned long>(info.nFileIndexHigh),
-                      static_cast<unsigned long>(info.nFileIndexLow));
-        return std::make_unique<Win32Folder>(prefix, pin, lockName);
+        const std::wstring lockName = L"Local\\velmora-pass-" + hex8(info.dwVolumeSerialNumber) +
+                                      L"-" + hex8(info.nFileIndexHigh) + hex8(info.nFileIndexLow);
+        return std::make_unique<Win32Folder>(full, pin, lockName);
     }
 };
 

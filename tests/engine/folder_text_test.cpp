@@ -1,5 +1,8 @@
 #include "engine/internal/case_map.h"
 #include "engine/internal/folder_text.h"
+#include "engine/renaming_pass.h"
+#include "tests/engine/recording_sink.h"
+#include "tests/engine/temp_folder.h"
 
 #include "tests/engine/case_name.h"
 
@@ -19,16 +22,36 @@ TEST_P(FolderPrefixTest, AppendsOneSeparatorUnlessLastByteIsOne) {
     EXPECT_EQ(folderPrefix(GetParam().text), GetParam().prefix);
 }
 
-INSTANTIATE_TEST_SUITE_P(Posix, FolderPrefixTest,
-                         testing::Values(PrefixCase{"/work/site", "/work/site/"},
-                                         PrefixCase{"/work/site/", "/work/site/"},
-                                         PrefixCase{"/", "/"}, PrefixCase{"site", "site/"},
-                                         PrefixCase{"./", "./"},
-                                         // Only the last byte counts, and a backslash is
-                                         // an ordinary byte of a name here.
-                                         PrefixCase{"/work//", "/work//"},
-                                         PrefixCase{"C:\\Work\\", "C:\\Work\\/"},
-                                         PrefixCase{"", "/"}));
+INSTANTIATE_TEST_SUITE_P(
+    Posix, FolderPrefixTest,
+    testing::Values(PrefixCase{"/work/site", "/work/site/"},
+                    PrefixCase{"/work/site/", "/work/site/"}, PrefixCase{"/", "/"},
+                    PrefixCase{"site", "site/"}, PrefixCase{"./", "./"},
+                    // Only the last byte counts, and a backslash is
+                    // an ordinary byte of a name here.
+                    PrefixCase{"/work//", "/work//"}, PrefixCase{"C:\\Work\\", "C:\\Work\\/"},
+                    // Characters whose last byte, in an ANSI code
+                    // page, is a backslash: in UTF-8 it is not.
+                    PrefixCase{"/work/\xE8\xA1\xA8", "/work/\xE8\xA1\xA8/"},
+                    PrefixCase{"/work/\x95\x5C", "/work/\x95\x5C/"}, PrefixCase{"", "/"}));
+
+// A folder whose name ends in a character that is a backslash's byte in
+// Shift-JIS (U+8868) names that folder: a file of its parent whose name
+// starts with it stays as it is.
+TEST(FolderText, NamesTheFolderNotItsParent) {
+    for (const std::string folderName : {"\xE8\xA1\xA8", "\x95\x5C"}) {
+        test::TempFolder parent;
+        parent.folder(folderName);
+        const std::string outside = folderName + folderName + "Ice.TXT";
+        parent.file(outside);
+        parent.file(folderName + "/Inside.TXT");
+        test::RecordingSink sink;
+        runRenamingPass(parent / folderName, true, 0, sink);
+        EXPECT_EQ(sink.rows, std::vector<std::string>{"inside.txt"});
+        EXPECT_EQ(parent.read(outside), outside);
+        EXPECT_EQ(parent.read(folderName + "/inside.txt"), folderName + "/Inside.TXT");
+    }
+}
 
 // Reference maps written independently of the implementation.
 char referenceLower(unsigned char c) {

@@ -442,6 +442,58 @@ TEST_F(Win32Windows, CloseEndsTheMessageLoopWithCodeZero) {
     EXPECT_FALSE(IsWindow(main_->handle()));
 }
 
+std::wstring environmentText(const wchar_t* name) {
+    wchar_t text[4096] = {};
+    const DWORD length = GetEnvironmentVariableW(name, text, 4096);
+    return length < 4096 ? std::wstring(text, length) : std::wstring();
+}
+
+// Run by names_under_code_pages.sh under each code page, with a folder of
+// names from many scripts: the folder typed into the box in UTF-16 reaches
+// that folder, and every row, read back in UTF-16, is a name on disk.
+TEST(WideNames, RowsReadBackInUtf16AreTheNamesOnDisk) {
+    const std::wstring folder = environmentText(L"VELMORA_NAMES_FOLDER");
+    const std::wstring mode = environmentText(L"VELMORA_NAMES_CASE");
+    if (folder.empty())
+        GTEST_SKIP() << "VELMORA_NAMES_FOLDER names no folder";
+    TMainForm main;
+    main.show();
+    restPointerAway();
+    SetWindowTextW(main.folderEdit(), folder.c_str());
+    clickOn(main, mode == L"upper" ? "UPin" : "LOin");
+    pointAtBackground(main);
+    pointAt(main, "RenameIn");
+    ASSERT_TRUE(main.isShown("RenameAc"));
+    clickOn(main, "RenameAc");
+
+    std::vector<std::wstring> rows;
+    const HWND list = main.listView();
+    const auto count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        wchar_t text[1024] = {};
+        LVITEMW item{};
+        item.iSubItem = 1;
+        item.pszText = text;
+        item.cchTextMax = 1024;
+        SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+        rows.emplace_back(text);
+    }
+    // Every name but one that no call can reach (shown with U+FFFD).
+    std::vector<std::wstring> onDisk;
+    WIN32_FIND_DATAW data{};
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L".." && name.find(L'\uFFFD') == std::wstring::npos)
+            onDisk.push_back(name);
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+    std::sort(rows.begin(), rows.end());
+    std::sort(onDisk.begin(), onDisk.end());
+    EXPECT_EQ(rows, onDisk);
+}
+
 struct WindowSearch {
     DWORD process;
     const char* title;

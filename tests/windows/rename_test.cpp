@@ -58,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"Logo.PNG", "Index.HTML", "about.htm"},
                                  true,
                                  {"about.htm", "index.html", "logo.png"}},
-                    // Bytes from 0x80 up are not letters to the case map and stay as they are.
-                    CaseOnlyCase{"HighBytesKept", {"Caf\xE9.TXT"}, true, {"caf\xE9.txt"}},
+                    // Characters beyond ASCII are not letters to the case map and stay
+                    // as they are (e-acute, in UTF-8).
+                    CaseOnlyCase{"HighBytesKept", {"Caf\xC3\xA9.TXT"}, true, {"caf\xC3\xA9.txt"}},
                     // Already in case: no rename is needed, and the file is still listed.
                     CaseOnlyCase{"AlreadyInCase",
                                  {"index.html", "Logo.PNG"},
@@ -128,6 +129,115 @@ INSTANTIATE_TEST_SUITE_P(Modes, TwinSpellingsTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& param) {
                              return std::string(param.param ? "Lower" : "Upper");
                          });
+
+// Foo.txt and FOO.TXT: a pass may rename neither, as each new name is the
+// other's, but it must never leave one under a temporary name that it could
+// not leave again, however many passes follow.
+TEST(TwinSpellings, NothingStrandedOverSeveralPasses) {
+    const std::string root = test::folderFromEnvironment("VELMORA_TEST_ROOT");
+    if (root.empty())
+        GTEST_SKIP() << "twin spellings need a case-sensitive folder made by the host";
+    const std::string path = root + "\\twins\\passes";
+    for (const bool lowerMode : {true, false, true, false}) {
+        SCOPED_TRACE(lowerMode ? "lower" : "upper");
+        RecordingSink sink;
+        runRenamingPass(path, lowerMode, 0, sink);
+        EXPECT_EQ(WinFolder::namesIn(path), (std::set<std::string>{"FOO.TXT", "Foo.txt"}));
+        EXPECT_EQ(WinFolder::readFile(path + "\\FOO.TXT"), "FOO.TXT");
+        EXPECT_EQ(WinFolder::readFile(path + "\\Foo.txt"), "Foo.txt");
+    }
+}
+
+// A folder whose path is near MAX_PATH or beyond it: the temporary names are
+// longer than the old ones, and every step must still reach them.
+class LongPathTest : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(LongPathTest, RenamesEveryFileAndLeavesNoTemporaryName) {
+    WinFolder dir;
+    // Made, listed and removed by verbatim paths, which the helpers' plain
+    // ones cannot reach.
+    const auto verbatim = [](const std::string& path) { return L"\\\\?\\" + test::wide(path); };
+    std::string path = dir.path();
+    std::vector<std::string> levels;
+    for (char level = 'a'; path.size() < GetParam(); ++level) {
+        // A separator and up to 40 letters; the last level ends on the length.
+        const std::size_t left = GetParam() - path.size() - 1;
+        path += "\\" + std::string(left <= 40 ? left : 30, level);
+        ASSERT_TRUE(CreateDirectoryW(verbatim(path).c_str(), nullptr)) << GetLastError();
+        levels.push_back(path);
+    }
+    ASSERT_EQ(path.size(), GetParam());
+    const std::vector<std::string> files = {"Index.HTML", "Logo.PNG", "readme.txt"};
+    for (const std::string& name : files) {
+        const HANDLE h = CreateFileW(verbatim(path + "\\" + name).c_str(), GENERIC_WRITE, 0,
+                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+        CloseHandle(h);
+    }
+    const auto namesOnDisk = [&] {
+        std::set<std::string> names;
+        WIN32_FIND_DATAW data{};
+        const HANDLE search = FindFirstFileW(verbatim(path + "\\*").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE)
+            return names;
+        do
+            names.insert(test::utf8(data.cFileName));
+        while (FindNextFileW(search, &data));
+        FindClose(search);
+        names.erase(".");
+        names.erase("..");
+        return names;
+    };
+
+    EXPECT_EQ(folderCount(path), 3);
+    for (const bool lowerMode : {true, false}) {
+        SCOPED_TRACE(lowerMode ? "lower" : "upper");
+        RecordingSink sink;
+        runRenamingPass(path, lowerMode, 0, sink);
+        std::set<std::string> expected;
+        for (const std::string& name : files)
+            expected.insert(caseFor(name, lowerMode));
+        EXPECT_EQ(namesOnDisk(), expected);
+        EXPECT_EQ(std::set<std::string>(sink.rows.begin(), sink.rows.end()), expected);
+    }
+
+    for (const std::string& name : namesOnDisk())
+        DeleteFileW(verbatim(path + "\\" + name).c_str());
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        RemoveDirectoryW(verbatim(*level).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongPathTest, testing::Values(240u, 300u),
+                         [](const testing::TestParamInfo<std::size_t>& param) {
+                             return "Chars" + std::to_string(param.param);
+                         });
+
+// A pass killed between its two steps: the file under its temporary name is
+// hidden, so no count takes it in, and the next pass gives it its name back,
+// shown again.
+TEST(TemporaryNames, LeftByAKilledPassIsHiddenUncountedAndRecovered) {
+    WinFolder dir;
+    dir.file("Left.TXT");
+    dir.file("Other.TXT");
+    const std::string temporary = *temporaryName("Left.TXT", true, 4000001, 7);
+    {
+        auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+        ASSERT_NE(folder, nullptr);
+        ASSERT_EQ(folder->renameNoReplace("Left.TXT", temporary), RenameStatus::Done);
+    }
+    const DWORD away = GetFileAttributesW(test::wide(dir / temporary).c_str());
+    ASSERT_NE(away, INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(away & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(folderCount(dir.path()), 0) << "one plain file counts 0";
+
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"left.txt", "other.txt"}));
+    EXPECT_EQ(dir.read("left.txt"), "Left.TXT");
+    EXPECT_EQ(GetFileAttributesW(test::wide(dir / "left.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(std::set<std::string>(sink.rows.begin(), sink.rows.end()),
+              (std::set<std::string>{"left.txt", "other.txt"}));
+}
 
 TEST(TemporaryNames, LeftoverIsFinishedAndLookalikeLeftAlone) {
     WinFolder dir;

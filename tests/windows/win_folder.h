@@ -1,6 +1,7 @@
-// A fresh folder per test, made and checked with the ANSI Win32 calls only,
-// so the checks do not lean on the code under test. A helper that cannot make
-// what it is asked for throws, which ends the test as failed.
+// A fresh folder per test, made and checked with the wide Win32 calls, names
+// given and returned as UTF-8 through the system's own converter, so the
+// checks do not lean on the code under test. A helper that cannot make what
+// it is asked for throws, which ends the test as failed.
 #pragma once
 
 #include "tests/engine/recording_sink.h"
@@ -23,6 +24,27 @@
 
 namespace velmora::test {
 
+// UTF-8 to UTF-16 and back by the system's converter, not the program's.
+inline std::wstring wide(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
+    return text;
+}
+inline std::string utf8(const std::wstring& wide) {
+    if (wide.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                        nullptr, nullptr);
+    return text;
+}
+
 // A folder named by an environment variable that ctest sets, in either
 // slash, turned into the usual backslash form; empty when unset.
 inline std::string folderFromEnvironment(const char* variable) {
@@ -42,14 +64,14 @@ inline std::string testRoot() {
     if (std::string text = folderFromEnvironment("VELMORA_TEST_ROOT"); !text.empty()) {
         if (text.back() != '\\')
             text += '\\';
-        CreateDirectoryA(text.c_str(), nullptr);
+        CreateDirectoryW(wide(text).c_str(), nullptr);
         return text;
     }
-    char buffer[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathA(sizeof buffer, buffer);
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
     if (length == 0 || length > MAX_PATH)
         throw std::runtime_error("no temporary folder");
-    return {buffer, length};
+    return utf8({buffer, length});
 }
 
 class WinFolder {
@@ -59,7 +81,7 @@ public:
         for (unsigned attempt = 0; attempt < 1000; ++attempt) {
             std::string candidate = root + "velmora-" + std::to_string(GetCurrentProcessId()) +
                                     "-" + std::to_string(attempt);
-            if (CreateDirectoryA(candidate.c_str(), nullptr)) {
+            if (CreateDirectoryW(wide(candidate).c_str(), nullptr)) {
                 path_ = std::move(candidate);
                 return;
             }
@@ -78,11 +100,11 @@ public:
     void file(const std::string& name, DWORD attributes = 0) const {
         write(name, name);
         if (attributes != 0)
-            made(SetFileAttributesA((*this / name).c_str(), attributes), "attributes of", name);
+            made(SetFileAttributesW(wide(*this / name).c_str(), attributes), "attributes of", name);
     }
     void write(const std::string& name, const std::string& content) const {
-        const HANDLE h = CreateFileA((*this / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE h = CreateFileW(wide(*this / name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         made(h != INVALID_HANDLE_VALUE, "file", name);
         DWORD written = 0;
         const BOOL wrote =
@@ -91,7 +113,7 @@ public:
         made(wrote && written == content.size(), "content of", name);
     }
     void folder(const std::string& name) const {
-        made(CreateDirectoryA((*this / name).c_str(), nullptr), "folder", name);
+        made(CreateDirectoryW(wide(*this / name).c_str(), nullptr), "folder", name);
     }
     // One entry of each kind that is not a plain file: a folder, a hidden
     // file and a system file. Returns their names.
@@ -113,21 +135,21 @@ public:
     std::vector<std::string> listing() const { return listingOf(path_); }
     static std::vector<std::string> listingOf(const std::string& path) {
         std::vector<std::string> result;
-        WIN32_FIND_DATAA data{};
-        const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &data);
+        WIN32_FIND_DATAW data{};
+        const HANDLE search = FindFirstFileW(wide(path + "\\*").c_str(), &data);
         if (search == INVALID_HANDLE_VALUE)
             return result;
         do {
-            std::string name = data.cFileName;
+            std::string name = utf8(data.cFileName);
             if (name != "." && name != "..")
                 result.push_back(std::move(name));
-        } while (FindNextFileA(search, &data));
+        } while (FindNextFileW(search, &data));
         FindClose(search);
         return result;
     }
 
     static std::string readFile(const std::string& path) {
-        const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+        const HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return "<missing>";
@@ -151,14 +173,14 @@ private:
     static void removeTree(const std::string& path) {
         for (const auto& name : namesIn(path)) {
             const std::string child = path + "\\" + name;
-            const DWORD attributes = GetFileAttributesA(child.c_str());
-            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            const DWORD attributes = GetFileAttributesW(wide(child).c_str());
+            SetFileAttributesW(wide(child).c_str(), FILE_ATTRIBUTE_NORMAL);
             if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
                 removeTree(child);
             else
-                DeleteFileA(child.c_str());
+                DeleteFileW(wide(child).c_str());
         }
-        RemoveDirectoryA(path.c_str());
+        RemoveDirectoryW(wide(path).c_str());
     }
 
     std::string path_;

@@ -1,5 +1,6 @@
 #include "ui/win32/Unit1.h"
 
+#include "engine/platform/wtf8.h"
 #include "ui/win32/Unit2.h"
 #include "ui/win32/application.h"
 #include "ui/win32/controls.h"
@@ -12,6 +13,8 @@
 
 namespace velmora::win32 {
 
+using engine::platform::narrow;
+using engine::platform::widen;
 using forms::MainControl;
 
 namespace {
@@ -40,65 +43,71 @@ const char* nameOf(MainControl control) {
 
 int CALLBACK titleFolderDialog(HWND dialog, UINT message, LPARAM, LPARAM title) {
     if (message == BFFM_INITIALIZED)
-        SetWindowTextA(dialog, reinterpret_cast<const char*>(title));
+        SetWindowTextW(dialog, reinterpret_cast<const wchar_t*>(title));
     return 0;
 }
 
 } // namespace
 
 std::string browseForFolder(HWND owner, const std::string& caption) {
-    BROWSEINFOA browse{};
+    const std::wstring title = widen(caption);
+    BROWSEINFOW browse{};
     browse.hwndOwner = owner;
-    browse.lpszTitle = caption.c_str();
+    browse.lpszTitle = title.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
     // The dialog's own title is the caption too, not the system's default.
     browse.lpfn = &titleFolderDialog;
-    browse.lParam = reinterpret_cast<LPARAM>(caption.c_str());
-    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&browse);
+    browse.lParam = reinterpret_cast<LPARAM>(title.c_str());
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
     if (chosen == nullptr)
         return {};
-    char path[MAX_PATH] = {};
-    const bool ok = SHGetPathFromIDListA(chosen, path) != FALSE;
+    // Room for the longest path the system has, not only MAX_PATH.
+    std::wstring path(32768, L'\0');
+    const bool ok = SHGetPathFromIDListEx(chosen, path.data(), static_cast<DWORD>(path.size()),
+                                          GPFIDL_DEFAULT) != FALSE;
     CoTaskMemFree(chosen);
-    return ok ? std::string(path) : std::string();
+    if (!ok)
+        return {};
+    path.resize(path.find(L'\0'));
+    return narrow(path);
 }
 
 TMainForm::TMainForm()
     : Form(kUnit1Layout, nullptr, Application::kTitle), pickFolder_(browseForFolder) {
-    FolderEdit = createChild("FolderEdit", "EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    FolderEdit = createChild("FolderEdit", L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
     keepSunkenEdge(FolderEdit);
     keepTextUnselectedOnTab(FolderEdit);
 
     // Owner data: the list asks for a row's texts when it shows them, and
     // holds no copy of the names.
     ListView =
-        createChild("ListView", WC_LISTVIEWA,
+        createChild("ListView", WC_LISTVIEWW,
                     LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP,
                     WS_EX_CLIENTEDGE);
     keepSunkenEdge(ListView);
     ListScrollBar = std::make_unique<SkinScrollBar>(ListView);
     // Hover selection without underlining, and rows selected across their
     // full width.
-    SendMessageA(ListView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT,
+    SendMessageW(ListView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT,
                  LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT);
-    SendMessageA(ListView, LVM_SETHOVERTIME, 0, 1);
+    SendMessageW(ListView, LVM_SETHOVERTIME, 0, 1);
     // The lit row alone shows where the list stands: no focus frame.
-    SendMessageA(ListView, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
-    SendMessageA(ListView, LVM_SETCALLBACKMASK, LVIS_FOCUSED, 0);
-    SendMessageA(ListView, LVM_SETBKCOLOR, 0, RGB(0, 0, 0));
-    SendMessageA(ListView, LVM_SETTEXTBKCOLOR, 0, RGB(0, 0, 0));
-    SendMessageA(ListView, LVM_SETTEXTCOLOR, 0, skin::kMidGrey);
+    SendMessageW(ListView, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    SendMessageW(ListView, LVM_SETCALLBACKMASK, LVIS_FOCUSED, 0);
+    SendMessageW(ListView, LVM_SETBKCOLOR, 0, RGB(0, 0, 0));
+    SendMessageW(ListView, LVM_SETTEXTBKCOLOR, 0, RGB(0, 0, 0));
+    SendMessageW(ListView, LVM_SETTEXTCOLOR, 0, skin::kMidGrey);
     const struct {
-        const char* title;
+        const wchar_t* title;
         int width;
-    } columns[] = {{"#", 30}, {"Filename", 139}};
+    } columns[] = {{L"#", 30}, {L"Filename", 139}};
     for (int i = 0; i < 2; ++i) {
-        LVCOLUMNA column{};
+        LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = const_cast<char*>(columns[i].title);
+        column.pszText = const_cast<wchar_t*>(columns[i].title);
         column.cx = scaled(columns[i].width);
         column.iSubItem = i;
-        SendMessageA(ListView, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+        SendMessageW(ListView, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
 }
 
@@ -162,10 +171,6 @@ bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& resu
         if (header->hwndFrom != ListView)
             return false;
         switch (header->code) {
-        case LVN_GETDISPINFOA:
-            answerRowText(reinterpret_cast<NMLVDISPINFOA*>(lParam)->item);
-            result = 0;
-            return true;
         case LVN_GETDISPINFOW:
             answerRowText(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item);
             result = 0;
@@ -202,18 +207,18 @@ void TMainForm::setShown(MainControl control, bool shown) {
 }
 
 std::string TMainForm::folderText() const {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(FolderEdit)) + 1, '\0');
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(FolderEdit)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
-        GetWindowTextA(FolderEdit, text.data(), static_cast<int>(text.size()))));
-    return text;
+        GetWindowTextW(FolderEdit, text.data(), static_cast<int>(text.size()))));
+    return narrow(text);
 }
 
 void TMainForm::setFolderText(const std::string& text) {
-    SetWindowTextA(FolderEdit, text.c_str());
+    SetWindowTextW(FolderEdit, widen(text).c_str());
 }
 
 void TMainForm::clearRows() {
-    SendMessageA(ListView, LVM_DELETEALLITEMS, 0, 0);
+    SendMessageW(ListView, LVM_DELETEALLITEMS, 0, 0);
     rows_.clear();
     fitLastColumn();
     ListScrollBar->follow();
@@ -223,7 +228,7 @@ void TMainForm::fitLastColumn() {
     // The names' column reaches the list's right edge, beside the scroll bar
     // once there is one: a lit row spans the whole width, and the list never
     // needs a horizontal scroll bar for a single pixel.
-    SendMessageA(ListView, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER);
+    SendMessageW(ListView, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 LRESULT TMainForm::drawRow(NMLVCUSTOMDRAW& draw) {
@@ -239,7 +244,7 @@ LRESULT TMainForm::drawRow(NMLVCUSTOMDRAW& draw) {
     // The selected row lit in the skin's colours, and only while the list
     // has the focus; no focus frame.
     const bool lit =
-        GetFocus() == ListView && SendMessageA(ListView, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
+        GetFocus() == ListView && SendMessageW(ListView, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
     draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS);
     draw.clrText = lit ? skin::kYellowGreen : skin::kMidGrey;
     draw.clrTextBk = lit ? skin::kDarkGrey : skin::kBlack;
@@ -252,21 +257,14 @@ std::string TMainForm::rowText(std::size_t row, int column) const {
     return column == 0 ? std::to_string(row + 1) : std::string(rows_.name(row));
 }
 
-void TMainForm::answerRowText(LVITEMA& item) const {
-    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0)
-        return;
-    const std::string text = rowText(static_cast<std::size_t>(item.iItem), item.iSubItem);
-    lstrcpynA(item.pszText, text.c_str(), item.cchTextMax);
-}
-
 void TMainForm::answerRowText(LVITEMW& item) const {
     if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0)
         return;
     const std::string text = rowText(static_cast<std::size_t>(item.iItem), item.iSubItem);
-    // The names are bytes in the ANSI code page, as the pass reported them.
-    const int written = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                            item.pszText, item.cchTextMax - 1);
-    item.pszText[written] = L'\0';
+    // The names are WTF-8, as the pass reported them; the row shows them
+    // whole or cut at the list's buffer.
+    const std::wstring wide = widen(text);
+    lstrcpynW(item.pszText, wide.c_str(), item.cchTextMax);
 }
 
 void TMainForm::appendRows(velmora::forms::ListRows&& rows) {
@@ -279,15 +277,15 @@ void TMainForm::appendRows(velmora::forms::ListRows&& rows) {
     else
         rows_.append(rows);
     const auto count = static_cast<int>(rows_.size());
-    SendMessageA(ListView, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
+    SendMessageW(ListView, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
     fitLastColumn();
-    LVITEMA selected{};
+    LVITEMW selected{};
     selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     selected.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(ListView, LVM_SETITEMSTATE, count - 1, reinterpret_cast<LPARAM>(&selected));
+    SendMessageW(ListView, LVM_SETITEMSTATE, count - 1, reinterpret_cast<LPARAM>(&selected));
     // Selecting the last row must not scroll a new list away from its first.
     if (wasEmpty)
-        SendMessageA(ListView, LVM_ENSUREVISIBLE, 0, FALSE);
+        SendMessageW(ListView, LVM_ENSUREVISIBLE, 0, FALSE);
     InvalidateRect(ListView, nullptr, TRUE);
     ListScrollBar->follow();
 }
@@ -297,10 +295,10 @@ std::string TMainForm::pickFolder(const std::string& caption) {
     const HWND about = AboutForm != nullptr ? AboutForm->handle() : nullptr;
     const bool aboutWasEnabled = about != nullptr && EnableWindow(about, FALSE) == FALSE;
     // No hint, pending or shown, over the dialog.
-    SendMessageA(hints(), TTM_ACTIVATE, FALSE, 0);
+    SendMessageW(hints(), TTM_ACTIVATE, FALSE, 0);
     struct HintsBack {
         HWND hints;
-        ~HintsBack() { SendMessageA(hints, TTM_ACTIVATE, TRUE, 0); }
+        ~HintsBack() { SendMessageW(hints, TTM_ACTIVATE, TRUE, 0); }
     } hintsBack{hints()};
     std::string folder;
     try {
@@ -320,7 +318,7 @@ void TMainForm::setBusy(bool busy) {
 }
 
 void TMainForm::closeWindow() {
-    PostMessageA(handle(), WM_CLOSE, 0, 0);
+    PostMessageW(handle(), WM_CLOSE, 0, 0);
 }
 
 void TMainForm::minimizeApplication() {

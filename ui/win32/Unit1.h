@@ -54,7 +54,6 @@ private:
     void fitLastColumn();
     // A row's text in a column: its number from 1, or its name.
     std::string rowText(std::size_t row, int column) const;
-    void answerRowText(LVITEMA& item) const;
     void answerRowText(LVITEMW& item) const;
     void setBusy(bool busy) override;
     void closeWindow() override;

@@ -6,11 +6,11 @@
 namespace velmora::win32 {
 
 TAboutForm::TAboutForm(HWND owner) : Form(kUnit2Layout, owner, "About Velmora"), owner_(owner) {
-    Memo = createChild("Memo", "EDIT", ES_MULTILINE | ES_READONLY | WS_TABSTOP, 0);
+    Memo = createChild("Memo", L"EDIT", ES_MULTILINE | ES_READONLY | WS_TABSTOP, 0);
     keepFirstLineShown(Memo);
     drawSelectionInSkin(Memo);
     // Every line fits its width at any scale only without the box's margins.
-    SendMessageA(Memo, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    SendMessageW(Memo, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 }
 
 void TAboutForm::mouseMoved(std::string_view control) {

@@ -1,5 +1,7 @@
 #include "ui/win32/application.h"
 
+#include "engine/platform/wtf8.h"
+
 #include <commctrl.h>
 #include <objbase.h>
 
@@ -24,13 +26,13 @@ void Application::initialise() {
 
 int Application::run() {
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // Tab and Shift+Tab move the focus between a window's child controls.
         const HWND window = GetAncestor(message.hwnd, GA_ROOT);
-        if (window != nullptr && IsDialogMessageA(window, &message))
+        if (window != nullptr && IsDialogMessageW(window, &message))
             continue;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     return static_cast<int>(message.wParam);
 }
@@ -44,7 +46,9 @@ void Application::reportException(const std::string& message) {
         reporter()(message);
         return;
     }
-    MessageBoxA(GetActiveWindow(), message.c_str(), kTitle, MB_OK | MB_ICONERROR);
+    using engine::platform::widen;
+    MessageBoxW(GetActiveWindow(), widen(message).c_str(), widen(kTitle).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 void Application::setExceptionReporter(ExceptionReporter reporter_) {

@@ -10,8 +10,8 @@ namespace velmora::win32 {
 
 namespace {
 
-constexpr const char* kOriginalProc = "VelmoraOriginalProc";
-constexpr const char* kFixes = "VelmoraFixes";
+constexpr const wchar_t* kOriginalProc = L"VelmoraOriginalProc";
+constexpr const wchar_t* kFixes = L"VelmoraFixes";
 constexpr UINT_PTR kSunkenEdge = 1;
 constexpr UINT_PTR kNoSelectOnTab = 2;
 constexpr UINT_PTR kFirstLineKept = 4;
@@ -43,22 +43,22 @@ void drawSkinEdge(HDC canvas, RECT edge) {
 
 // Brings a multi-line box back to its first line and column.
 void scrollToStart(HWND memo) {
-    const auto firstLine = static_cast<int>(SendMessageA(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const auto firstLine = static_cast<int>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
     if (firstLine != 0)
-        CallWindowProcA(reinterpret_cast<WNDPROC>(GetPropA(memo, kOriginalProc)), memo,
+        CallWindowProcW(reinterpret_cast<WNDPROC>(GetPropW(memo, kOriginalProc)), memo,
                         EM_LINESCROLL, 0, -firstLine);
 }
 
 // Both ends of a box's selection, packed; asked of the box's own handling,
 // not through this one.
 DWORD selectionOf(HWND box) {
-    return static_cast<DWORD>(CallWindowProcA(
-        reinterpret_cast<WNDPROC>(GetPropA(box, kOriginalProc)), box, EM_GETSEL, 0, 0));
+    return static_cast<DWORD>(CallWindowProcW(
+        reinterpret_cast<WNDPROC>(GetPropW(box, kOriginalProc)), box, EM_GETSEL, 0, 0));
 }
 
 // One line of the box's text from `first`, `length` characters long, at
 // (x, y), with the part inside [selStart, selEnd) lit.
-void drawTextLine(HDC canvas, const std::string& text, int first, int length, int x, int y,
+void drawTextLine(HDC canvas, const std::wstring& text, int first, int length, int x, int y,
                   int selStart, int selEnd, COLORREF ink, COLORREF paper) {
     const int bounds[] = {first, std::clamp(selStart, first, first + length),
                           std::clamp(selEnd, first, first + length), first + length};
@@ -69,9 +69,9 @@ void drawTextLine(HDC canvas, const std::string& text, int first, int length, in
         const bool lit = part == 1;
         SetTextColor(canvas, lit ? skin::kYellowGreen : ink);
         SetBkColor(canvas, lit ? skin::kDarkGrey : paper);
-        TextOutA(canvas, x, y, text.data() + bounds[part], count);
+        TextOutW(canvas, x, y, text.data() + bounds[part], count);
         SIZE extent{};
-        GetTextExtentPoint32A(canvas, text.data() + bounds[part], count, &extent);
+        GetTextExtentPoint32W(canvas, text.data() + bounds[part], count, &extent);
         x += extent.cx;
     }
 }
@@ -82,7 +82,7 @@ void paintText(HWND memo) {
     const BufferedPaint painting(memo);
     const HDC canvas = painting.canvas();
     const RECT& client = painting.client();
-    const auto paper = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(memo), WM_CTLCOLORSTATIC,
+    const auto paper = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(memo), WM_CTLCOLORSTATIC,
                                                              reinterpret_cast<WPARAM>(canvas),
                                                              reinterpret_cast<LPARAM>(memo)));
     const COLORREF ink = GetTextColor(canvas);
@@ -90,28 +90,28 @@ void paintText(HWND memo) {
     FillRect(canvas, &client,
              paper != nullptr ? paper : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const HGDIOBJ oldFont =
-        SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageA(memo, WM_GETFONT, 0, 0)));
+        SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
     SetBkMode(canvas, OPAQUE);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(canvas, &metrics);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(canvas, &metrics);
     RECT area{};
-    SendMessageA(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
     IntersectClipRect(canvas, area.left, area.top, area.right, area.bottom);
 
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(memo)) + 1, '\0');
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(memo)) + 1, L'\0');
     text.resize(
-        static_cast<std::size_t>(GetWindowTextA(memo, text.data(), static_cast<int>(text.size()))));
+        static_cast<std::size_t>(GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
     DWORD selStart = 0, selEnd = 0;
-    SendMessageA(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+    SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
                  reinterpret_cast<LPARAM>(&selEnd));
-    const auto lines = static_cast<int>(SendMessageA(memo, EM_GETLINECOUNT, 0, 0));
-    const auto shownFirst = static_cast<int>(SendMessageA(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const auto lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
+    const auto shownFirst = static_cast<int>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
     for (int line = shownFirst; line < lines; ++line) {
         const int y = area.top + (line - shownFirst) * metrics.tmHeight;
         if (y >= area.bottom)
             break;
-        const auto first = static_cast<int>(SendMessageA(memo, EM_LINEINDEX, line, 0));
-        const auto length = static_cast<int>(SendMessageA(memo, EM_LINELENGTH, first, 0));
+        const auto first = static_cast<int>(SendMessageW(memo, EM_LINEINDEX, line, 0));
+        const auto length = static_cast<int>(SendMessageW(memo, EM_LINELENGTH, first, 0));
         if (first < 0 || first + length > static_cast<int>(text.size()))
             continue;
         drawTextLine(canvas, text, first, length, area.left, y, static_cast<int>(selStart),
@@ -121,8 +121,8 @@ void paintText(HWND memo) {
 }
 
 LRESULT CALLBACK fixedProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto original = reinterpret_cast<WNDPROC>(GetPropA(control, kOriginalProc));
-    const auto fixes = reinterpret_cast<UINT_PTR>(GetPropA(control, kFixes));
+    const auto original = reinterpret_cast<WNDPROC>(GetPropW(control, kOriginalProc));
+    const auto fixes = reinterpret_cast<UINT_PTR>(GetPropW(control, kFixes));
     if ((fixes & kSkinSelection) != 0 && message == WM_PAINT && wParam == 0) {
         paintText(control);
         return 0;
@@ -134,7 +134,7 @@ LRESULT CALLBACK fixedProc(HWND control, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     const bool skinSelection = (fixes & kSkinSelection) != 0 && message != WM_NCDESTROY;
     const DWORD selectionBefore = skinSelection ? selectionOf(control) : 0;
-    const LRESULT result = CallWindowProcA(original, control, message, wParam, lParam);
+    const LRESULT result = CallWindowProcW(original, control, message, wParam, lParam);
     if ((fixes & kFirstLineKept) != 0 && message != WM_NCDESTROY)
         scrollToStart(control);
     // The box asks to repaint only the text it thinks changed, which left
@@ -152,21 +152,21 @@ LRESULT CALLBACK fixedProc(HWND control, UINT message, WPARAM wParam, LPARAM lPa
     } else if (message == WM_GETDLGCODE && (fixes & kNoSelectOnTab) != 0) {
         return result & ~static_cast<LRESULT>(DLGC_HASSETSEL);
     } else if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropA(control, kOriginalProc);
-        RemovePropA(control, kFixes);
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropW(control, kOriginalProc);
+        RemovePropW(control, kFixes);
     }
     return result;
 }
 
 void addFix(HWND control, UINT_PTR fix) {
-    const auto fixes = reinterpret_cast<UINT_PTR>(GetPropA(control, kFixes));
+    const auto fixes = reinterpret_cast<UINT_PTR>(GetPropW(control, kFixes));
     if (fixes == 0) {
         const LONG_PTR original =
-            SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&fixedProc));
-        SetPropA(control, kOriginalProc, reinterpret_cast<HANDLE>(original));
+            SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&fixedProc));
+        SetPropW(control, kOriginalProc, reinterpret_cast<HANDLE>(original));
     }
-    SetPropA(control, kFixes, reinterpret_cast<HANDLE>(fixes | fix));
+    SetPropW(control, kFixes, reinterpret_cast<HANDLE>(fixes | fix));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/win32/form.h"
 
+#include "engine/platform/wtf8.h"
 #include "ui/win32/application.h"
 #include "ui/win32/buffered_paint.h"
 #include "ui/win32/window_class.h"
@@ -17,43 +18,45 @@ namespace velmora::win32 {
 
 namespace {
 
-constexpr const char* kClassName = "VelmoraForm";
+using engine::platform::widen;
+
+constexpr const wchar_t* kClassName = L"VelmoraForm";
 constexpr UINT kHintWakeUpMs = 500;
 constexpr UINT kHintDurationMs = 2500;
 // 8 points at 96 pixels per inch.
 constexpr int kFontHeight = -11;
 constexpr int kBaseDpi = 96;
 
-HFONT createFont(const char* face, int height) {
-    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+HFONT createFont(const wchar_t* face, int height) {
+    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, face);
 }
 
 // Whether the system has the face itself rather than a stand-in.
-bool hasFace(HFONT font, const char* face) {
+bool hasFace(HFONT font, const wchar_t* face) {
     const HDC screen = GetDC(nullptr);
     const HGDIOBJ old = SelectObject(screen, font);
-    char got[LF_FACESIZE] = {};
-    GetTextFaceA(screen, LF_FACESIZE, got);
+    wchar_t got[LF_FACESIZE] = {};
+    GetTextFaceW(screen, LF_FACESIZE, got);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
-    return lstrcmpiA(got, face) == 0;
+    return lstrcmpiW(got, face) == 0;
 }
 
 // The windows were drawn for these faces. Where one is missing (Wine has
 // neither), a stand-in of like width keeps the texts inside their boxes, as
 // the Qt windows do.
-HFONT createFontOrStandIn(const char* face, int height) {
+HFONT createFontOrStandIn(const wchar_t* face, int height) {
     const HFONT font = createFont(face, height);
     if (hasFace(font, face))
         return font;
     static const struct {
-        const char* face;
-        const char* standIn;
-    } standIns[] = {{"MS Sans Serif", "DejaVu Sans Condensed"}, {"Verdana", "DejaVu Sans"}};
+        const wchar_t* face;
+        const wchar_t* standIn;
+    } standIns[] = {{L"MS Sans Serif", L"DejaVu Sans Condensed"}, {L"Verdana", L"DejaVu Sans"}};
     for (const auto& entry : standIns) {
-        if (lstrcmpiA(entry.face, face) != 0)
+        if (lstrcmpiW(entry.face, face) != 0)
             continue;
         const HFONT standIn = createFont(entry.standIn, height);
         if (hasFace(standIn, entry.standIn)) {
@@ -76,12 +79,13 @@ int screenDpi() {
 // one of the layout's size where there is none.
 HBITMAP loadBitmap(const char* name, bool doubleSize) {
     if (doubleSize) {
-        const std::string larger = std::string(name) + "2x";
+        const std::wstring larger = widen(name) + L"2x";
         if (const auto bitmap = static_cast<HBITMAP>(
-                LoadImageA(instance(), larger.c_str(), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)))
+                LoadImageW(instance(), larger.c_str(), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)))
             return bitmap;
     }
-    return static_cast<HBITMAP>(LoadImageA(instance(), name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    return static_cast<HBITMAP>(
+        LoadImageW(instance(), widen(name).c_str(), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
 }
 
 } // namespace
@@ -93,7 +97,7 @@ Form::Form(std::span<const ControlLayout> layout, HWND owner, const char* captio
       dpi_(screenDpi()) {
     registerWindowClass(kClassName, &Form::windowProc,
                         static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
-                        LoadIconA(instance(), MAKEINTRESOURCEA(1)));
+                        LoadIconW(instance(), MAKEINTRESOURCEW(1)));
     SIZE size{0, 0};
     for (std::size_t i = 0; i < layout_.size(); ++i) {
         const ControlLayout& control = layout_[i];
@@ -107,34 +111,36 @@ Form::Form(std::span<const ControlLayout> layout, HWND owner, const char* captio
     }
     // A window with no owner gets a taskbar button; an owned one goes with
     // its owner.
-    CreateWindowExA(0, kClassName, caption, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX, 0, 0,
-                    size.cx, size.cy, owner, nullptr, instance(), this);
+    CreateWindowExW(0, kClassName, widen(caption).c_str(),
+                    WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX, 0, 0, size.cx, size.cy, owner,
+                    nullptr, instance(), this);
     if (window_ == nullptr)
         throw std::runtime_error("Cannot create the window " + std::string(caption));
 
     // Hints: shown half a second after the pointer comes to rest on a lit
     // image, for two and a half seconds.
-    hints_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+    hints_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance(), nullptr);
-    SendMessageA(hints_, TTM_SETDELAYTIME, TTDT_INITIAL, kHintWakeUpMs);
-    SendMessageA(hints_, TTM_SETDELAYTIME, TTDT_AUTOPOP, kHintDurationMs);
+    SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_INITIAL, kHintWakeUpMs);
+    SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_AUTOPOP, kHintDurationMs);
     for (std::size_t i = 0; i < layout_.size(); ++i) {
         if (*layout_[i].hint == '\0')
             continue;
-        TOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE; // understood by every comctl32
+        TOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE; // understood by every comctl32
         tool.hwnd = window_;
         tool.uId = i;
         tool.rect = shown_[i] ? areaOf(layout_[i]) : RECT{};
-        tool.lpszText = const_cast<char*>(layout_[i].hint);
-        SendMessageA(hints_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        std::wstring hint = widen(layout_[i].hint);
+        tool.lpszText = hint.data(); // copied by the hint box
+        SendMessageW(hints_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
 Form::~Form() {
     if (window_ != nullptr) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
     for (HBITMAP bitmap : bitmaps_)
@@ -209,12 +215,12 @@ void Form::setShown(std::string_view control, bool shown) {
 void Form::placeHint(int index) {
     if (*layout_[index].hint == '\0')
         return;
-    TOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE; // understood by every comctl32
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE; // understood by every comctl32
     tool.hwnd = window_;
     tool.uId = static_cast<UINT_PTR>(index);
     tool.rect = shown_[index] && !hintsHeld_ ? areaOf(layout_[index]) : RECT{};
-    SendMessageA(hints_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(hints_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Form::holdHints(bool held) {
@@ -237,33 +243,33 @@ int Form::controlAt(POINT client) const {
     return -1;
 }
 
-HWND Form::createChild(std::string_view control, const char* className, DWORD style,
+HWND Form::createChild(std::string_view control, const wchar_t* className, DWORD style,
                        DWORD exStyle) {
     const int index = indexOf(control);
     const ControlLayout& layout = layout_[index];
     if (layout.visible)
         style |= WS_VISIBLE;
     const RECT area = areaOf(layout);
-    const HWND child = CreateWindowExA(
-        exStyle, className, layout.text, WS_CHILD | WS_CLIPSIBLINGS | style, area.left, area.top,
-        area.right - area.left, area.bottom - area.top, window_,
+    const HWND child = CreateWindowExW(
+        exStyle, className, widen(layout.text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style,
+        area.left, area.top, area.right - area.left, area.bottom - area.top, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(index + 1)), instance(), nullptr);
     if (child == nullptr)
         throw std::runtime_error("Cannot create the control " + std::string(control));
     // The first control in the tab order takes the focus.
     if (focus_ == nullptr && (style & WS_TABSTOP) != 0)
         focus_ = child;
-    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(layout)), FALSE);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(layout)), FALSE);
     return child;
 }
 
 HFONT Form::fontFor(const ControlLayout& control) {
     const auto index = static_cast<std::size_t>(&control - layout_.data());
     if (fonts_[index] == nullptr) {
-        const char* face = *control.font != '\0' ? control.font : "MS Sans Serif";
+        const std::wstring face = widen(*control.font != '\0' ? control.font : "MS Sans Serif");
         // Rounded towards the smaller letters: the memo's eleven lines must
         // still fit its height at scales such as 1.5.
-        fonts_[index] = createFontOrStandIn(face, kFontHeight * dpi_ / kBaseDpi);
+        fonts_[index] = createFontOrStandIn(face.c_str(), kFontHeight * dpi_ / kBaseDpi);
     }
     return fonts_[index];
 }
@@ -276,7 +282,7 @@ void Form::setBusy(bool busy) {
 LRESULT CALLBACK Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* form = windowOwner(window, message, lParam, &Form::window_);
     if (form == nullptr)
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     // No exception may cross the system's frames: report it and go on.
     try {
         return form->dispatch(message, wParam, lParam);
@@ -311,7 +317,7 @@ LRESULT Form::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         // must not come up after it, over whatever the click opened. The
         // hint box keeps its wait going whatever it is told, so until the
         // pointer moves again it finds no image under the pointer.
-        SendMessageA(hints_, TTM_POP, 0, 0);
+        SendMessageW(hints_, TTM_POP, 0, 0);
         holdHints(true);
         pressed_ = controlAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         SetCapture(window_);
@@ -352,7 +358,7 @@ LRESULT Form::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return DefWindowProcA(window_, message, wParam, lParam);
+    return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 void Form::pointerMoved(WPARAM wParam, LPARAM lParam) {
@@ -377,11 +383,11 @@ void Form::relayToHint(UINT message, WPARAM wParam, LPARAM lParam) {
     MSG relayed{window_, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
     relayed.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ClientToScreen(window_, &relayed.pt);
-    SendMessageA(hints_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    SendMessageW(hints_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 void Form::updateCursor() {
-    LPCSTR shape = IDC_ARROW;
+    LPCWSTR shape = IDC_ARROW;
     POINT pointer;
     if (busy_) {
         shape = IDC_WAIT;
@@ -390,7 +396,7 @@ void Form::updateCursor() {
         if (index >= 0 && layout_[index].handCursor)
             shape = IDC_HAND;
     }
-    SetCursor(LoadCursorA(nullptr, shape));
+    SetCursor(LoadCursorW(nullptr, shape));
 }
 
 void Form::paint() {
@@ -409,7 +415,7 @@ void Form::paint() {
             const int width = area.right - area.left;
             const int height = area.bottom - area.top;
             BITMAP picture{};
-            GetObjectA(bitmaps_[i], sizeof picture, &picture);
+            GetObjectW(bitmaps_[i], sizeof picture, &picture);
             const HGDIOBJ old = SelectObject(pictures, bitmaps_[i]);
             if (picture.bmWidth == width && picture.bmHeight == height) {
                 BitBlt(canvas, area.left, area.top, width, height, pictures, 0, 0, SRCCOPY);
@@ -427,7 +433,7 @@ void Form::paint() {
             const HGDIOBJ old = SelectObject(canvas, fontFor(control));
             SetBkMode(canvas, TRANSPARENT);
             SetTextColor(canvas, RGB(128, 128, 128));
-            DrawTextA(canvas, control.text, -1, &area,
+            DrawTextW(canvas, widen(control.text).c_str(), -1, &area,
                       DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
             SelectObject(canvas, old);
         }

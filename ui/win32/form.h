@@ -57,7 +57,8 @@ protected:
     virtual bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // A child window for a control of the layout, placed by the layout.
-    HWND createChild(std::string_view control, const char* className, DWORD style, DWORD exStyle);
+    HWND createChild(std::string_view control, const wchar_t* className, DWORD style,
+                     DWORD exStyle);
     HFONT fontFor(const ControlLayout& control);
     void setBusy(bool busy);
 

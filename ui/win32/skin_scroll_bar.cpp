@@ -14,7 +14,7 @@ namespace velmora::win32 {
 
 namespace {
 
-constexpr const char* kClassName = "VelmoraSkinScrollBar";
+constexpr const wchar_t* kClassName = L"VelmoraSkinScrollBar";
 constexpr UINT_PTR kRepeatTimer = 1;
 // The system's own pace for a held arrow: a pause, then steady steps.
 constexpr UINT kFirstRepeatMs = 400;
@@ -22,7 +22,7 @@ constexpr UINT kRepeatMs = 50;
 
 void fill(HDC canvas, const RECT& area, COLORREF colour) {
     SetBkColor(canvas, colour);
-    ExtTextOutA(canvas, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
+    ExtTextOutW(canvas, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
 }
 
 // A small filled triangle in the middle of a square button.
@@ -52,13 +52,13 @@ bool contains(const RECT& area, POINT point) {
 
 SkinScrollBar::SkinScrollBar(HWND list) : list_(list) {
     registerWindowClass(kClassName, &SkinScrollBar::windowProc);
-    CreateWindowExA(0, kClassName, nullptr, WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, GetParent(list),
+    CreateWindowExW(0, kClassName, nullptr, WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, GetParent(list),
                     nullptr, instance(), this);
 }
 
 SkinScrollBar::~SkinScrollBar() {
     if (window_ != nullptr) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
 }
@@ -67,13 +67,13 @@ LRESULT CALLBACK SkinScrollBar::windowProc(HWND window, UINT message, WPARAM wPa
                                            LPARAM lParam) {
     auto* bar = windowOwner(window, message, lParam, &SkinScrollBar::window_);
     if (bar == nullptr)
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     return bar->dispatch(message, wParam, lParam);
 }
 
 void SkinScrollBar::follow() {
     const bool hasBar =
-        IsWindowVisible(list_) && (GetWindowLongA(list_, GWL_STYLE) & WS_VSCROLL) != 0;
+        IsWindowVisible(list_) && (GetWindowLongW(list_, GWL_STYLE) & WS_VSCROLL) != 0;
     if (!hasBar) {
         if (IsWindowVisible(window_))
             ShowWindow(window_, SW_HIDE);
@@ -100,9 +100,9 @@ void SkinScrollBar::follow() {
 }
 
 SkinScrollBar::Position SkinScrollBar::listPosition() const {
-    return {static_cast<int>(SendMessageA(list_, LVM_GETTOPINDEX, 0, 0)),
-            static_cast<int>(SendMessageA(list_, LVM_GETCOUNTPERPAGE, 0, 0)),
-            static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0))};
+    return {static_cast<int>(SendMessageW(list_, LVM_GETTOPINDEX, 0, 0)),
+            static_cast<int>(SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0)),
+            static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0))};
 }
 
 SkinScrollBar::Parts SkinScrollBar::parts(const Position& at) const {
@@ -147,9 +147,9 @@ void SkinScrollBar::scrollTo(int top) {
         // The list scrolls by pixels, rounded to whole rows.
         RECT row{};
         row.left = LVIR_BOUNDS;
-        SendMessageA(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+        SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
         const int height = std::max<int>(1, row.bottom - row.top);
-        SendMessageA(list_, LVM_SCROLL, 0, static_cast<LPARAM>(top - at.top) * height);
+        SendMessageW(list_, LVM_SCROLL, 0, static_cast<LPARAM>(top - at.top) * height);
     }
     follow();
 }
@@ -242,9 +242,9 @@ LRESULT SkinScrollBar::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_MOUSEWHEEL:
-        return SendMessageA(list_, message, wParam, lParam);
+        return SendMessageW(list_, message, wParam, lParam);
     default:
-        return DefWindowProcA(window_, message, wParam, lParam);
+        return DefWindowProcW(window_, message, wParam, lParam);
     }
 }
 

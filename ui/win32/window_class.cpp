@@ -3,21 +3,21 @@
 namespace velmora::win32 {
 
 HINSTANCE instance() {
-    return GetModuleHandleA(nullptr);
+    return GetModuleHandleW(nullptr);
 }
 
-void registerWindowClass(const char* name, WNDPROC windowProc, HBRUSH background, HICON icon) {
-    WNDCLASSEXA windowClass{};
+void registerWindowClass(const wchar_t* name, WNDPROC windowProc, HBRUSH background, HICON icon) {
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    if (GetClassInfoExA(instance(), name, &windowClass))
+    if (GetClassInfoExW(instance(), name, &windowClass))
         return;
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = instance();
-    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = background;
     windowClass.hIcon = icon;
     windowClass.lpszClassName = name;
-    RegisterClassExA(&windowClass);
+    RegisterClassExW(&windowClass);
 }
 
 } // namespace velmora::win32

@@ -10,7 +10,7 @@ HINSTANCE instance();
 
 // Registers a window class of the program's own; a class already registered
 // is left as it is.
-void registerWindowClass(const char* name, WNDPROC windowProc, HBRUSH background = nullptr,
+void registerWindowClass(const wchar_t* name, WNDPROC windowProc, HBRUSH background = nullptr,
                          HICON icon = nullptr);
 
 // For a window procedure: the object the window was created for (the last
@@ -20,15 +20,15 @@ void registerWindowClass(const char* name, WNDPROC windowProc, HBRUSH background
 template <class Owner>
 Owner* windowOwner(HWND window, UINT message, LPARAM lParam, HWND Owner::*handle) {
     if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (owner != nullptr && message == WM_NCCREATE)
         owner->*handle = window;
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         if (owner != nullptr)
             owner->*handle = nullptr;
     }
