@@ -18,6 +18,10 @@
 namespace velmora::engine::platform {
 namespace {
 
+std::error_code lastError() {
+    return {static_cast<int>(GetLastError()), std::system_category()};
+}
+
 constexpr DWORD kKnownAttributes = kHidden | kSystem | kVolumeLabel | kDirectory | kArchive;
 
 // A directory search for "*.*" lists every entry of the folder, names
@@ -68,32 +72,34 @@ public:
     Win32Folder(const Win32Folder&) = delete;
     Win32Folder& operator=(const Win32Folder&) = delete;
 
-    bool list(const EntryVisitor& visit) override {
+    std::error_code list(const EntryVisitor& visit) override {
         const std::string pattern = searchPattern(prefix_);
         WIN32_FIND_DATAA data{};
         const HANDLE search = FindFirstFileA(pattern.c_str(), &data);
         if (search == INVALID_HANDLE_VALUE) {
             // A drive root has no "." or "..", so an empty one matches nothing.
-            return GetLastError() == ERROR_FILE_NOT_FOUND;
+            return GetLastError() == ERROR_FILE_NOT_FOUND ? std::error_code() : lastError();
         }
-        bool complete = true;
+        std::error_code complete;
         do
             visit(RawEntry{data.cFileName, data.dwFileAttributes & kKnownAttributes});
         while (FindNextFileA(search, &data));
-        complete = GetLastError() == ERROR_NO_MORE_FILES;
+        if (GetLastError() != ERROR_NO_MORE_FILES)
+            complete = lastError();
         FindClose(search);
         return complete;
     }
 
-    RenameStatus renameNoReplace(const std::string& from, const std::string& to) override {
+    RenameResult renameNoReplace(const std::string& from, const std::string& to) override {
         const std::string fromPath = prefix_ + from;
         const std::string toPath = prefix_ + to;
         // MoveFileA without flags never replaces an existing entry.
         if (!MoveFileA(fromPath.c_str(), toPath.c_str())) {
             const DWORD error = GetLastError();
             return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
-                       ? RenameStatus::TargetExists
-                       : RenameStatus::Failed;
+                       ? RenameResult(RenameStatus::TargetExists)
+                       : RenameResult(RenameStatus::Failed,
+                                      {static_cast<int>(error), std::system_category()});
         }
         if (from == to || !sameIgnoringAsciiCase(from, to))
             return RenameStatus::Done;
@@ -123,22 +129,23 @@ public:
                    : SameFile::No;
     }
 
-    RenameStatus respell(const std::string& from, const std::string& to) override {
+    RenameResult respell(const std::string& from, const std::string& to) override {
         return renameNoReplace(from, to);
     }
 
-    bool lockForPass() override {
+    std::error_code lockForPass() override {
         // A named mutex per folder, known by its volume and index: released
         // when the folder is closed, or by the system if the process dies.
         lock_ = CreateMutexA(nullptr, FALSE, lockName_.c_str());
         if (lock_ == nullptr)
-            return false;
+            return lastError();
         const DWORD waited = WaitForSingleObject(lock_, INFINITE);
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
-            return true;
+            return {};
+        const std::error_code error = lastError();
         CloseHandle(lock_);
         lock_ = nullptr;
-        return false;
+        return error;
     }
 
 private:
@@ -150,20 +157,28 @@ private:
 
 class Win32FileSystem final : public FileSystem {
 public:
-    std::unique_ptr<Folder> openFolder(const std::string& prefix) override {
+    std::unique_ptr<Folder> openFolder(const std::string& prefix, std::error_code& error) override {
         // Backup semantics open a folder; a missing folder, or a file, gives
         // null here. The listing itself may still be refused later.
         const HANDLE pin =
             CreateFileA(prefix.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (pin == INVALID_HANDLE_VALUE)
+        if (pin == INVALID_HANDLE_VALUE) {
+            error = lastError();
             return nullptr;
+        }
         BY_HANDLE_FILE_INFORMATION info{};
-        if (!GetFileInformationByHandle(pin, &info) ||
-            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        if (!GetFileInformationByHandle(pin, &info)) {
+            error = lastError();
             CloseHandle(pin);
             return nullptr;
         }
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            error = {ERROR_DIRECTORY, std::system_category()};
+            CloseHandle(pin);
+            return nullptr;
+        }
+        error.clear();
         char lockName[64];
         std::snprintf(lockName, sizeof lockName, "Local\\velmora-pass-%08lx-%08lx%08lx",
                       static_cast<unsigned long>(info.dwVolumeSerialNumber),
