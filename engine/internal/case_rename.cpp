@@ -55,8 +55,17 @@ CaseRenamer::Outcome CaseRenamer::rename(const std::string& from, const std::str
     case SameFile::Yes:
         // A kernel with a refusing rename treats a rename onto the same file
         // as done without changing the spelling; a FUSE driver does change it.
-        if (folder_.refusesAtomically())
+        if (folder_.refusesAtomically()) {
+            // Two spellings listed while both resolve to one file: a folder
+            // that keeps both but looks names up ignoring case (a Windows
+            // view of a case-sensitive disk). Once away, the file could get
+            // neither name back, so it keeps its name.
+            if (listedTwice(to)) {
+                keep(KeptReason::Taken);
+                return Outcome::Failed;
+            }
             return renameThroughTemporary(from, to) ? Outcome::Renamed : Outcome::Failed;
+        }
         break;
     case SameFile::Unknown:
         // FUSE drivers that number each spelling apart: no cheap evidence

@@ -165,6 +165,13 @@ public:
                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (pin == INVALID_HANDLE_VALUE) {
             error = lastError();
+            // A file named as a folder is not found with the separator
+            // appended; say what it is instead.
+            const DWORD attributes =
+                GetFileAttributesA(prefix.substr(0, prefix.size() - 1).c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                error = {ERROR_DIRECTORY, std::system_category()};
             return nullptr;
         }
         BY_HANDLE_FILE_INFORMATION info{};

@@ -152,14 +152,20 @@ touch "$dir/README.txt" "$dir/readme.TXT" "$dir/index.html"
 if [ -n "$wine" ] && [ "$(ls "$dir" | wc -l)" != 3 ]; then
     fail "could not make the twins"
 fi
-check "twins: one kept" 1 "~1 (readme\.txt\n2 index\.html|index\.html\n2 readme\.txt)\n" \
-    "~velmora-cli: kept (README\.txt|readme\.TXT): readme\.txt is held by another entry\n" \
-    -- "$(seen "$dir")" lower
-left=$(LC_ALL=C ls "$dir" | tr '\n' ' ')
-case "$left" in
-"README.txt index.html readme.txt " | "index.html readme.TXT readme.txt ") ;;
-*) fail "twins: the folder holds $left" ;;
-esac
+if [ -z "$wine" ]; then
+    check "twins: one kept" 1 "~1 (readme\.txt\n2 index\.html|index\.html\n2 readme\.txt)\n" \
+        "~velmora-cli: kept (README\.txt|readme\.TXT): readme\.txt is held by another entry\n" \
+        -- "$dir" lower
+    want_left="README.txt index.html readme.txt |index.html readme.TXT readme.txt "
+else
+    # Windows looks both spellings up as one file, so neither could get its
+    # name back once moved away: both keep their names.
+    kept_line="velmora-cli: kept (README\.txt|readme\.TXT): readme\.txt is held by another entry\n"
+    check "twins: both kept" 1 "1 index.html\n" "~$kept_line$kept_line" -- "$(seen "$dir")" lower
+    want_left="README.txt index.html readme.TXT "
+fi
+left=$(LC_ALL=C ls -A "$dir" | tr '\n' ' ')
+[[ "|$want_left|" == *"|$left|"* ]] || fail "twins: the folder holds $left"
 
 # --- names with control bytes -----------------------------------------------
 if [ -n "$wine" ]; then
@@ -212,8 +218,10 @@ fill_case_ignoring() {
 }
 
 if [ -n "$wine" ]; then
+    # Drive Z: keeps twins that Windows itself could not make; both are kept.
     dir=$(fresh)
     fill_case_ignoring "$dir"
+    touch "$dir/readme.TXT"
     dry_run "dry run under Wine" "$dir"
 else
     for kind in tmpfs exfat; do
