@@ -28,7 +28,8 @@ file(READ "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.InstallOptions.ini.in" opti
 foreach(pair "Type=radiobutton\nText=Add @CPACK_PACKAGE_NAME@ to the system PATH for all users|Type=label\nText="
              "does not add its directory to the system PATH.|does not add its command-line program to your PATH."
              "Do not add @CPACK_PACKAGE_NAME@ to the system PATH|Do not add velmora-cli to the PATH"
-             "Add @CPACK_PACKAGE_NAME@ to the system PATH for current user|Add velmora-cli to the PATH of your user account")
+             "Add @CPACK_PACKAGE_NAME@ to the system PATH for current user|Add velmora-cli to the PATH of your user account"
+             "Create @CPACK_PACKAGE_NAME@ Desktop Icon|Put a Velmora shortcut on your desktop")
     string(FIND "${pair}" "|" at)
     string(SUBSTRING "${pair}" 0 ${at} from)
     math(EXPR at "${at} + 1")
