@@ -20,7 +20,37 @@ foreach(pair "RequestExecutionLevel admin=RequestExecutionLevel user"
     string(REPLACE "${from}" "${to}" nsis "${nsis}")
 endforeach()
 file(WRITE "${PROJECT_BINARY_DIR}/nsis/NSIS.template.in" "${nsis}")
+
+# The options page offers the user's own PATH only: a per-user install cannot
+# write the system's. The all-users choice becomes an empty label, which the
+# template reads as not chosen.
+file(READ "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.InstallOptions.ini.in" options)
+foreach(pair "Type=radiobutton\nText=Add @CPACK_PACKAGE_NAME@ to the system PATH for all users|Type=label\nText="
+             "does not add its directory to the system PATH.|does not add its command-line program to your PATH."
+             "Do not add @CPACK_PACKAGE_NAME@ to the system PATH|Do not add velmora-cli to the PATH"
+             "Add @CPACK_PACKAGE_NAME@ to the system PATH for current user|Add velmora-cli to the PATH of your user account"
+             "Create @CPACK_PACKAGE_NAME@ Desktop Icon|Put a Velmora shortcut on your desktop")
+    string(FIND "${pair}" "|" at)
+    string(SUBSTRING "${pair}" 0 ${at} from)
+    math(EXPR at "${at} + 1")
+    string(SUBSTRING "${pair}" ${at} -1 to)
+    string(FIND "${options}" "${from}" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "The NSIS options page has no '${from}' any more")
+    endif()
+    string(REPLACE "${from}" "${to}" options "${options}")
+endforeach()
+file(WRITE "${PROJECT_BINARY_DIR}/nsis/NSIS.InstallOptions.ini.in" "${options}")
 list(PREPEND CMAKE_MODULE_PATH "${PROJECT_BINARY_DIR}/nsis")
+
+# The licence page shows the licence, with Windows line ends; the ZIP and the
+# installed folder carry it too.
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" license_text)
+string(REPLACE "\n" "\r\n" license_text "${license_text}")
+file(WRITE "${PROJECT_BINARY_DIR}/nsis/LICENSE.txt" "${license_text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_BINARY_DIR}/nsis/LICENSE.txt")
+install(FILES "${PROJECT_BINARY_DIR}/nsis/LICENSE.txt" DESTINATION . COMPONENT program)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_STRIP_FILES ON)
@@ -36,3 +66,7 @@ set(CPACK_NSIS_MUI_UNIICON "${VELMORA_ICON}")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_INSTALLED_ICON_NAME Velmora.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The options page: velmora-cli on the user's PATH (bin below the install
+# folder), and a desktop shortcut, both off unless chosen.
+set(CPACK_NSIS_MODIFY_PATH ON)
+set(CPACK_CREATE_DESKTOP_LINKS Velmora)

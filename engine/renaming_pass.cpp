@@ -23,9 +23,9 @@ struct Renamed {
 // Lists the plain files, and finishes or undoes first what a killed pass
 // left. Leftovers are rare: only then is the folder read a second time, so
 // that recovered files are listed under the names recovery gave them.
-bool listAfterRecovery(platform::Folder& folder, NameList& files) {
+std::error_code listAfterRecovery(platform::Folder& folder, NameList& files) {
     std::vector<std::string> leftovers;
-    const bool listed = folder.list([&](const platform::RawEntry& entry) {
+    const std::error_code listed = folder.list([&](const platform::RawEntry& entry) {
         // Checked first: where a leading dot does not hide a name (Windows),
         // a temporary name would pass the filter.
         if (isLeftover(entry))
@@ -37,7 +37,10 @@ bool listAfterRecovery(platform::Folder& folder, NameList& files) {
         return listed;
     recoverLeftovers(folder, leftovers);
     files.clear();
-    return listPlainFiles(folder, [&](std::string_view name) { files.add(name); });
+    std::error_code error;
+    listPlainFiles(
+        folder, [&](std::string_view name) { files.add(name); }, &error);
+    return error;
 }
 
 // Marks which of the renamed files the folder holds under their new names now,
@@ -106,16 +109,21 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     // An empty text would otherwise name the root folder.
     if (folderText.empty())
         return;
-    const auto folder = fileSystem.openFolder(folderPrefix(folderText));
-    if (!folder)
+    std::error_code error;
+    const auto folder = fileSystem.openFolder(folderPrefix(folderText), error);
+    if (!folder) {
+        sink.folderFailed(error);
         return;
+    }
     // Without the lock the pass still loses nothing, as its temporary names
     // are its own; it may only finish another pass's rename early.
     folder->lockForPass();
 
     NameList oldNames;
-    if (!listAfterRecovery(*folder, oldNames))
-        return; // the folder cannot be searched
+    if (const std::error_code unread = listAfterRecovery(*folder, oldNames)) {
+        sink.folderFailed(unread); // the folder cannot be searched
+        return;
+    }
     // The case map keeps every length, so one map of all the bytes gives
     // each file's new name at the same place.
     NameList newNames = oldNames;
@@ -135,8 +143,11 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
             from.assign(oldNames[i]);
             to.assign(newNames[i]);
             const auto outcome = renamer.rename(from, to);
-            if (outcome == CaseRenamer::Outcome::Failed)
+            if (outcome == CaseRenamer::Outcome::Failed) {
+                sink.keptFile(
+                    KeptFile{oldNames[i], newNames[i], renamer.keptReason(), renamer.keptError()});
                 continue;
+            }
             respelled = outcome == CaseRenamer::Outcome::Respelled;
         }
         renamed.push_back(Renamed{i, respelled});

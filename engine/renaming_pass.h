@@ -4,8 +4,27 @@
 
 #include <cstdint>
 #include <string_view>
+#include <system_error>
 
 namespace velmora::engine {
+
+// Why a file kept its name.
+enum class KeptReason {
+    Taken,      // another entry holds the new name
+    Permission, // the system refused it to this user
+    ReadOnly,   // the file system is mounted or set read-only
+    Error,      // another error of the system, in `error`
+};
+
+struct KeptFile {
+    std::string_view name;    // without any folder part
+    std::string_view newName; // the name it would have had
+    KeptReason reason;
+    std::error_code error; // the system's own word; empty for Taken
+};
+
+// The reason for a refusal the system gave as `error`.
+KeptReason keptReasonOf(std::error_code error);
 
 // Where a renaming pass reports the files it renamed.
 class RowSink {
@@ -15,6 +34,12 @@ public:
     virtual void appendRow(std::string_view name) = 0;
     // Called once, just before the first row.
     virtual void showList() = 0;
+    // A file that needed a new name and kept its old one. The window shows
+    // nothing for these; a console reports them.
+    virtual void keptFile(const KeptFile& /*file*/) {}
+    // The folder could not be opened, or not be read to its end, so nothing
+    // was renamed.
+    virtual void folderFailed(std::error_code /*error*/) {}
 };
 
 // Renames every plain file of the folder to all lower case (lowerMode) or all
@@ -26,7 +51,8 @@ public:
 //   first file's success is never tested against the cap.
 // - Only the name is case-mapped; the folder text is used as given.
 // - Nothing is ever overwritten: a file whose new name another entry holds
-//   keeps its name. Failures are skipped silently.
+//   keeps its name. Failures are skipped, and reported to the sink's
+//   keptFile, which the window ignores.
 // - A file is reported only if the folder holds it under its new name once
 //   the renames are done, so the rows come after all renames.
 // - An empty folder text renames nothing.

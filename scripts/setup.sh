@@ -20,7 +20,7 @@ if [ "$purpose" = test ]; then
     packages+=(libgtest-dev exfatprogs exfat-fuse fuse3 util-linux mount xvfb xauth xdotool
                e2fsprogs xfsprogs btrfs-progs dosfstools fusefat ntfs-3g samba smbnetfs iproute2
                imagemagick appstream appstream-compose desktop-file-utils lintian mmdebstrap
-               clang-format-14)
+               clang-format-14 man-db)
 fi
 if [ "$purpose" = art ]; then
     packages+=(qt6-svg-dev) # the art program draws the scalable icon

@@ -60,11 +60,22 @@ ctest --test-dir build-win64 --output-on-failure -j "$jobs" </dev/null
 # The portable ZIP and the per-user installer.
 (cd build-win64 && cpack -G "ZIP;NSIS" >/dev/null)
 zipped=$(unzip -l build-win64/velmora-*-win64.zip)
-grep -q '/Velmora.exe$' <<<"$zipped" || { echo "ZIP lacks Velmora.exe" >&2; exit 1; }
+for file in /Velmora.exe /bin/velmora-cli.exe /LICENSE.txt; do
+    grep -q "$file\$" <<<"$zipped" || { echo "ZIP lacks ${file#/}" >&2; exit 1; }
+done
 nsi=build-win64/_CPack_Packages/win64/NSIS/project.nsi
 for line in 'RequestExecutionLevel user' 'InstallDir "$LOCALAPPDATA\Programs\Velmora"' \
     'CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Velmora.lnk" "$INSTDIR\.\Velmora.exe"' \
-    'WriteUninstaller'; do
+    'WriteUninstaller' '!insertmacro MUI_PAGE_LICENSE' 'Push $INSTDIR\bin'; do
     grep -qF "$line" "$nsi" || { echo "installer script lacks: $line" >&2; exit 1; }
 done
+# The licence page shows LICENSE, and the PATH offer is the user's own only.
+licence=$(sed -n 's/^ *!insertmacro MUI_PAGE_LICENSE "\(.*\)"$/\1/p' "$nsi")
+diff <(tr -d '\r' <"$licence") LICENSE >/dev/null || { echo "licence page is not LICENSE" >&2; exit 1; }
+options=build-win64/_CPack_Packages/win64/NSIS/NSIS.InstallOptions.ini
+grep -q 'PATH of your user account' "$options" || { echo "no per-user PATH offer" >&2; exit 1; }
+if grep -qi 'all users\|system PATH' "$options"; then
+    echo "the installer offers a PATH it cannot write" >&2
+    exit 1
+fi
 ls -l build-win64/velmora-*-win64.exe

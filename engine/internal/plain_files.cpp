@@ -12,11 +12,15 @@ bool passesEntryFilter(std::uint32_t attributes) {
     return (attributes & kExcluded) == 0;
 }
 
-bool listPlainFiles(platform::Folder& folder, const std::function<void(std::string_view)>& visit) {
-    return folder.list([&](const platform::RawEntry& entry) {
+bool listPlainFiles(platform::Folder& folder, const std::function<void(std::string_view)>& visit,
+                    std::error_code* error) {
+    const std::error_code failed = folder.list([&](const platform::RawEntry& entry) {
         if (passesEntryFilter(entry.attributes))
             visit(entry.name);
     });
+    if (error != nullptr)
+        *error = failed;
+    return !failed;
 }
 
 } // namespace velmora::engine

@@ -15,7 +15,9 @@ bool passesEntryFilter(std::uint32_t attributes);
 
 // Visits the name of every plain file, from a fresh read of the folder, in the
 // file system's order. Returns false if the folder could not be read to its
-// end. A visited name is valid during the visit only.
-bool listPlainFiles(platform::Folder& folder, const std::function<void(std::string_view)>& visit);
+// end, and then sets `error` where one is given. A visited name is valid
+// during the visit only.
+bool listPlainFiles(platform::Folder& folder, const std::function<void(std::string_view)>& visit,
+                    std::error_code* error = nullptr);
 
 } // namespace velmora::engine

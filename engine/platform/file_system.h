@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace velmora::engine::platform {
 
@@ -43,6 +44,18 @@ enum class RenameStatus {
     Failed,
 };
 
+// A rename's outcome, with the system's error when it failed.
+struct RenameResult {
+    RenameStatus status;
+    std::error_code error;
+
+    // Implicit, so that a bare status is a result.
+    RenameResult(RenameStatus s, std::error_code e = {}) : status(s), error(e) {}
+    friend bool operator==(const RenameResult& result, RenameStatus s) {
+        return result.status == s;
+    }
+};
+
 // Whether two names of a folder resolve to one file, as far as the file
 // system tells at this moment.
 enum class SameFile {
@@ -65,14 +78,14 @@ public:
     virtual ~Folder() = default;
 
     // Reads the folder from its beginning, each time afresh, and visits every
-    // entry, "." and ".." included, in the file system's order. Returns false
-    // if the folder could not be read to its end; the entries visited before
-    // the error were real.
-    virtual bool list(const EntryVisitor& visit) = 0;
+    // entry, "." and ".." included, in the file system's order. Returns the
+    // error if the folder could not be read to its end (so a value that tests
+    // true means failure); the entries visited before the error were real.
+    virtual std::error_code list(const EntryVisitor& visit) = 0;
 
     // Renames `from` to `to`, never replacing another entry. Where the file
     // system has no refusing rename, it looks first and renames plainly.
-    virtual RenameStatus renameNoReplace(const std::string& from, const std::string& to) = 0;
+    virtual RenameResult renameNoReplace(const std::string& from, const std::string& to) = 0;
 
     // Whether renameNoReplace is carried out by one refusing call. False
     // leaves a short gap between the look and the rename.
@@ -82,11 +95,11 @@ public:
 
     // Renames `from` to `to`, which the caller has just found to resolve to
     // `from` itself: a case-only change of spelling in one step.
-    virtual RenameStatus respell(const std::string& from, const std::string& to) = 0;
+    virtual RenameResult respell(const std::string& from, const std::string& to) = 0;
 
     // Waits until no other renaming pass over this folder runs, and keeps
-    // them out until the folder is closed. False if no lock can be had.
-    virtual bool lockForPass() = 0;
+    // them out until the folder is closed. The error if no lock can be had.
+    virtual std::error_code lockForPass() = 0;
 };
 
 class FileSystem {
@@ -94,8 +107,15 @@ public:
     virtual ~FileSystem() = default;
 
     // Opens the folder named by a folder prefix (a folder text ending in the
-    // separator). Returns null if it is missing, unreadable or not a folder.
-    virtual std::unique_ptr<Folder> openFolder(const std::string& prefix) = 0;
+    // separator). Returns null, and sets `error`, if it is missing,
+    // unreadable or not a folder.
+    virtual std::unique_ptr<Folder> openFolder(const std::string& prefix,
+                                               std::error_code& error) = 0;
+
+    std::unique_ptr<Folder> openFolder(const std::string& prefix) {
+        std::error_code ignored;
+        return openFolder(prefix, ignored);
+    }
 };
 
 // The operating system's own file system.

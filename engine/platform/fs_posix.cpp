@@ -12,6 +12,10 @@
 namespace velmora::engine::platform {
 namespace {
 
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
 std::uint32_t attributesOf(int dirFd, const char* name, unsigned char type) {
     std::uint32_t attributes = name[0] == '.' ? std::uint32_t{kHidden} : 0u;
     if (type == DT_UNKNOWN) {
@@ -52,23 +56,25 @@ public:
     PosixFolder(const PosixFolder&) = delete;
     PosixFolder& operator=(const PosixFolder&) = delete;
 
-    bool list(const EntryVisitor& visit) override {
+    std::error_code list(const EntryVisitor& visit) override {
         // A descriptor of its own each time: some drivers (smbnetfs) list
         // nothing after a rewind of a descriptor already read.
         const int fd = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
-            return false;
+            return lastError();
         DIR* dir = fdopendir(fd);
         if (dir == nullptr) {
+            const std::error_code error = lastError();
             close(fd);
-            return false;
+            return error;
         }
-        bool complete = true;
+        std::error_code complete;
         for (;;) {
             errno = 0;
             const dirent* raw = readdir(dir);
             if (raw == nullptr) {
-                complete = errno == 0;
+                if (errno != 0)
+                    complete = lastError();
                 break;
             }
             visit(RawEntry{raw->d_name, attributesOf(fd, raw->d_name, raw->d_type)});
@@ -77,7 +83,7 @@ public:
         return complete;
     }
 
-    RenameStatus renameNoReplace(const std::string& from, const std::string& to) override {
+    RenameResult renameNoReplace(const std::string& from, const std::string& to) override {
         // Without flag support (FUSE) the same call still serves as the
         // look: the kernel answers EEXIST when `to` resolves and EINVAL when
         // it does not. Unlike a stat, its lookup of `to` is always asked of
@@ -90,12 +96,13 @@ public:
         if (errno == EEXIST) // told before the file system sees the flag
             return RenameStatus::TargetExists;
         if (refusing_ == Support::Yes || !flagNotTaken(errno))
-            return RenameStatus::Failed;
+            return {RenameStatus::Failed, lastError()};
         refusing_ = Support::No;
         // The gap: a file another program creates under `to` between the
         // look above and this plain rename would be replaced.
-        return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0 ? RenameStatus::Done
-                                                                 : RenameStatus::Failed;
+        return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0
+                   ? RenameResult(RenameStatus::Done)
+                   : RenameResult(RenameStatus::Failed, lastError());
     }
 
     bool refusesAtomically() override { return refusing_ != Support::No; }
@@ -114,19 +121,20 @@ public:
         return refusing_ == Support::Yes ? SameFile::No : SameFile::Unknown;
     }
 
-    RenameStatus respell(const std::string& from, const std::string& to) override {
-        return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0 ? RenameStatus::Done
-                                                                 : RenameStatus::Failed;
+    RenameResult respell(const std::string& from, const std::string& to) override {
+        return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0
+                   ? RenameResult(RenameStatus::Done)
+                   : RenameResult(RenameStatus::Failed, lastError());
     }
 
-    bool lockForPass() override {
+    std::error_code lockForPass() override {
         // The lock goes with the descriptor, so closing the folder (or the
         // process dying) releases it.
         int result = 0;
         do
             result = flock(fd_, LOCK_EX);
         while (result != 0 && errno == EINTR);
-        return result == 0;
+        return result == 0 ? std::error_code() : lastError();
     }
 
 private:
@@ -137,10 +145,13 @@ private:
 
 class PosixFileSystem final : public FileSystem {
 public:
-    std::unique_ptr<Folder> openFolder(const std::string& prefix) override {
+    std::unique_ptr<Folder> openFolder(const std::string& prefix, std::error_code& error) override {
         const int fd = open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            error = lastError();
             return nullptr;
+        }
+        error.clear();
         return std::make_unique<PosixFolder>(fd);
     }
 };

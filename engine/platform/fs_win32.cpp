@@ -19,6 +19,10 @@
 namespace velmora::engine::platform {
 namespace {
 
+std::error_code lastError() {
+    return {static_cast<int>(GetLastError()), std::system_category()};
+}
+
 constexpr DWORD kKnownAttributes = kHidden | kSystem | kVolumeLabel | kDirectory | kArchive;
 
 bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
@@ -124,24 +128,26 @@ public:
     Win32Folder(const Win32Folder&) = delete;
     Win32Folder& operator=(const Win32Folder&) = delete;
 
-    bool list(const EntryVisitor& visit) override {
+    std::error_code list(const EntryVisitor& visit) override {
         WIN32_FIND_DATAW data{};
         const HANDLE search = findFirst(pathOf(L"*"), data);
         if (search == INVALID_HANDLE_VALUE) {
             // A drive root has no "." or "..", so an empty one matches nothing.
-            return GetLastError() == ERROR_FILE_NOT_FOUND;
+            return GetLastError() == ERROR_FILE_NOT_FOUND ? std::error_code() : lastError();
         }
         std::string name;
         do {
             name = narrow(data.cFileName);
             visit(RawEntry{name, data.dwFileAttributes & kKnownAttributes});
         } while (FindNextFileW(search, &data));
-        const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+        std::error_code complete;
+        if (GetLastError() != ERROR_NO_MORE_FILES)
+            complete = lastError();
         FindClose(search);
         return complete;
     }
 
-    RenameStatus renameNoReplace(const std::string& from, const std::string& to) override {
+    RenameResult renameNoReplace(const std::string& from, const std::string& to) override {
         const bool fromTemporary = parseTemporaryName(from).has_value();
         const bool toTemporary = parseTemporaryName(to).has_value();
         const std::wstring fromPath = pathOf(widen(from));
@@ -151,17 +157,18 @@ public:
         // a rename would write the replacement character's own bytes in
         // their place. Such a file keeps its name.
         if (!fromTemporary && from.find("\xEF\xBF\xBD") != std::string::npos)
-            return RenameStatus::Failed;
+            return RenameResult(RenameStatus::Failed, {ERROR_INVALID_NAME, std::system_category()});
         // Never move a file to a name it cannot leave: where a twin answers
         // to the old name too, the way back would be taken.
         if (toTemporary && !fromTemporary && !answersAlone(from))
-            return RenameStatus::Failed;
+            return RenameResult(RenameStatus::Failed, {ERROR_ALREADY_EXISTS, std::system_category()});
         // Without MOVEFILE_REPLACE_EXISTING an existing entry is never replaced.
         if (!MoveFileExW(fromPath.c_str(), toPath.c_str(), 0)) {
             const DWORD error = GetLastError();
             return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
-                       ? RenameStatus::TargetExists
-                       : RenameStatus::Failed;
+                       ? RenameResult(RenameStatus::TargetExists)
+                       : RenameResult(RenameStatus::Failed,
+                                      {static_cast<int>(error), std::system_category()});
         }
         // A leading dot hides nothing on Windows: the attribute keeps a file
         // under a temporary name out of every count and pass, and out of
@@ -196,22 +203,23 @@ public:
                    : SameFile::No;
     }
 
-    RenameStatus respell(const std::string& from, const std::string& to) override {
+    RenameResult respell(const std::string& from, const std::string& to) override {
         return renameNoReplace(from, to);
     }
 
-    bool lockForPass() override {
+    std::error_code lockForPass() override {
         // A named mutex per folder, known by its volume and index: released
         // when the folder is closed, or by the system if the process dies.
         lock_ = CreateMutexW(nullptr, FALSE, lockName_.c_str());
         if (lock_ == nullptr)
-            return false;
+            return lastError();
         const DWORD waited = WaitForSingleObject(lock_, INFINITE);
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
-            return true;
+            return {};
+        const std::error_code error = lastError();
         CloseHandle(lock_);
         lock_ = nullptr;
-        return false;
+        return error;
     }
 
 private:
@@ -257,24 +265,44 @@ private:
 
 class Win32FileSystem final : public FileSystem {
 public:
-    std::unique_ptr<Folder> openFolder(const std::string& prefix) override {
+    std::unique_ptr<Folder> openFolder(const std::string& prefix, std::error_code& error) override {
         const std::wstring full = fullPrefix(widen(prefix));
-        if (full.empty())
+        if (full.empty()) {
+            error = lastError();
+            if (!error)
+                error = {ERROR_INVALID_NAME, std::system_category()};
             return nullptr;
+        }
         const std::wstring path = full.size() < MAX_PATH ? full : verbatimPrefix(full);
         // Backup semantics open a folder; a missing folder, or a file, gives
         // null here. The listing itself may still be refused later.
         const HANDLE pin =
             CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (pin == INVALID_HANDLE_VALUE)
+        if (pin == INVALID_HANDLE_VALUE) {
+            error = lastError();
+            // A file named as a folder is not found with the separator
+            // appended; say what it is instead.
+            std::wstring asFile = path;
+            asFile.pop_back();
+            const DWORD attributes = GetFileAttributesW(asFile.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                error = {ERROR_DIRECTORY, std::system_category()};
             return nullptr;
+        }
         BY_HANDLE_FILE_INFORMATION info{};
-        if (!GetFileInformationByHandle(pin, &info) ||
-            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        if (!GetFileInformationByHandle(pin, &info)) {
+            error = lastError();
             CloseHandle(pin);
             return nullptr;
         }
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            error = {ERROR_DIRECTORY, std::system_category()};
+            CloseHandle(pin);
+            return nullptr;
+        }
+        error.clear();
         const std::wstring lockName = L"Local\\velmora-pass-" + hex8(info.dwVolumeSerialNumber) +
                                       L"-" + hex8(info.nFileIndexHigh) + hex8(info.nFileIndexLow);
         return std::make_unique<Win32Folder>(full, pin, lockName);

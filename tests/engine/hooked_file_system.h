@@ -6,7 +6,9 @@
 #include "engine/platform/file_system.h"
 
 #include <functional>
+#include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace velmora::test {
@@ -18,12 +20,24 @@ public:
     // Runs before every call on a folder, with the call's log line.
     std::function<void(const std::string& call)> beforeCall;
     bool pretendRenames = false;
+    // Exact errors to answer with instead of the system: a rename of either
+    // kind from a name of this map fails with its error; openFolder and list
+    // fail with theirs when set.
+    std::map<std::string, std::error_code> refuseRenameFrom;
+    std::error_code refuseOpen;
+    std::error_code refuseList;
     // "list" per listing, "entry NAME" per entry, "rename FROM TO",
     // "respell FROM TO", "same A B" and "lock" per call.
     std::vector<std::string> calls;
 
-    std::unique_ptr<engine::platform::Folder> openFolder(const std::string& prefix) override {
-        auto real = engine::platform::nativeFileSystem().openFolder(prefix);
+    using engine::platform::FileSystem::openFolder;
+    std::unique_ptr<engine::platform::Folder> openFolder(const std::string& prefix,
+                                                         std::error_code& error) override {
+        if (refuseOpen) {
+            error = refuseOpen;
+            return nullptr;
+        }
+        auto real = engine::platform::nativeFileSystem().openFolder(prefix, error);
         if (!real)
             return nullptr;
         return std::make_unique<HookedFolder>(*this, std::move(real));
@@ -34,18 +48,23 @@ private:
     public:
         HookedFolder(HookedFileSystem& owner, std::unique_ptr<engine::platform::Folder> real)
             : owner_(owner), real_(std::move(real)) {}
-        bool list(const engine::platform::EntryVisitor& visit) override {
+        std::error_code list(const engine::platform::EntryVisitor& visit) override {
             log("list");
+            if (owner_.refuseList)
+                return owner_.refuseList;
             return real_->list([&](const engine::platform::RawEntry& entry) {
                 owner_.calls.push_back("entry " + std::string(entry.name));
                 visit(entry);
             });
         }
-        engine::platform::RenameStatus renameNoReplace(const std::string& from,
+        engine::platform::RenameResult renameNoReplace(const std::string& from,
                                                        const std::string& to) override {
             log("rename " + from + " " + to);
             if (owner_.beforeRename)
                 owner_.beforeRename(from, to);
+            if (const auto refused = owner_.refuseRenameFrom.find(from);
+                refused != owner_.refuseRenameFrom.end())
+                return {engine::platform::RenameStatus::Failed, refused->second};
             if (owner_.pretendRenames)
                 return engine::platform::RenameStatus::Done;
             return real_->renameNoReplace(from, to);
@@ -55,16 +74,19 @@ private:
             log("same " + a + " " + b);
             return real_->sameFile(a, b);
         }
-        engine::platform::RenameStatus respell(const std::string& from,
+        engine::platform::RenameResult respell(const std::string& from,
                                                const std::string& to) override {
             log("respell " + from + " " + to);
             if (owner_.beforeRename)
                 owner_.beforeRename(from, to);
+            if (const auto refused = owner_.refuseRenameFrom.find(from);
+                refused != owner_.refuseRenameFrom.end())
+                return {engine::platform::RenameStatus::Failed, refused->second};
             if (owner_.pretendRenames)
                 return engine::platform::RenameStatus::Done;
             return real_->respell(from, to);
         }
-        bool lockForPass() override {
+        std::error_code lockForPass() override {
             log("lock");
             return real_->lockForPass();
         }

@@ -3,6 +3,7 @@
 #include "engine/renaming_pass.h"
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace velmora::test {
@@ -16,6 +17,18 @@ struct RecordingSink final : engine::RowSink {
         events.emplace_back(name);
     }
     void showList() override { events.emplace_back("<show>"); }
+
+    // Each kept file as "NAME>NEW_NAME", with its reason and error.
+    std::vector<std::string> kept;
+    std::vector<engine::KeptReason> keptReasons;
+    std::vector<std::error_code> keptErrors;
+    std::vector<std::error_code> folderErrors;
+    void keptFile(const engine::KeptFile& file) override {
+        kept.push_back(std::string(file.name) + ">" + std::string(file.newName));
+        keptReasons.push_back(file.reason);
+        keptErrors.push_back(file.error);
+    }
+    void folderFailed(std::error_code error) override { folderErrors.push_back(error); }
 };
 
 } // namespace velmora::test

@@ -78,4 +78,23 @@ if [ -f "$src/art/icons/velmora.svg" ]; then
     cmp -s "$src/art/icons/velmora.svg" "$root/usr/share/icons/hicolor/scalable/apps/org.example.Velmora.svg" ||
         fail "scalable icon not installed"
 fi
+# The console program, its manual page, which renders without a warning, and
+# its bash completion.
+cli=$root/usr/bin/velmora-cli
+[ -x "$cli" ] || fail "velmora-cli is not installed"
+[ "$("$cli" --version)" = "velmora-cli (Velmora) $version" ] ||
+    fail "velmora-cli --version says $("$cli" --version)"
+for page in velmora velmora-cli; do
+    manual=$root/usr/share/man/man1/$page.1.gz
+    [ -f "$manual" ] || fail "manual page $page.1 is not installed"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man -l $page.1 warns: $warnings"
+done
+rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/velmora-cli.1.gz" 2>/dev/null)
+for section in SYNOPSIS OPTIONS 'EXIT STATUS' EXAMPLES 'Kept files'; do
+    grep -q "^ *$section\$" <<<"$rendered" || fail "velmora-cli.1 has no $section"
+done
+bash -n "$root/usr/share/bash-completion/completions/velmora-cli" ||
+    fail "the bash completion for velmora-cli is missing or broken"
+
 echo "PASS: $deb"

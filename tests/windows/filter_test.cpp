@@ -32,7 +32,7 @@ TEST_F(AttributeFolder, ListingReportsOnlyTheKnownBits) {
     auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
     ASSERT_NE(folder, nullptr);
     std::map<std::string, std::uint32_t> seen;
-    ASSERT_TRUE(folder->list([&](const engine::platform::RawEntry& entry) {
+    ASSERT_FALSE(folder->list([&](const engine::platform::RawEntry& entry) {
         seen[std::string(entry.name)] = entry.attributes;
     }));
 

@@ -41,7 +41,7 @@ TEST(WindowsListing, ListsNamesWithAndWithoutADot) {
     auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
     ASSERT_NE(folder, nullptr);
     std::set<std::string> listed;
-    ASSERT_TRUE(folder->list(
+    ASSERT_FALSE(folder->list(
         [&](const engine::platform::RawEntry& entry) { listed.insert(std::string(entry.name)); }));
     listed.erase(".");
     listed.erase("..");
@@ -72,7 +72,7 @@ TEST(DriveRoot, OpensAndLists) {
     auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(drive + "\\"));
     ASSERT_NE(folder, nullptr);
     int entries = 0;
-    ASSERT_TRUE(folder->list([&](const engine::platform::RawEntry&) { ++entries; }));
+    ASSERT_FALSE(folder->list([&](const engine::platform::RawEntry&) { ++entries; }));
     EXPECT_GT(entries, 0) << "the test folders' own root is there";
 }
 

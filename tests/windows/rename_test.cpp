@@ -78,7 +78,10 @@ TEST(Win32Rename, NeverReplacesAnotherFile) {
     ASSERT_NE(folder, nullptr);
 
     EXPECT_EQ(folder->renameNoReplace("A.TXT", "B.TXT"), RenameStatus::TargetExists);
-    EXPECT_EQ(folder->renameNoReplace("Gone.TXT", "C.TXT"), RenameStatus::Failed);
+    const auto gone = folder->renameNoReplace("Gone.TXT", "C.TXT");
+    EXPECT_EQ(gone, RenameStatus::Failed);
+    // The system's own error comes along, with its POSIX meaning.
+    EXPECT_EQ(gone.error, std::errc::no_such_file_or_directory) << gone.error.message();
     EXPECT_EQ(folder->renameNoReplace("A.TXT", "C.TXT"), RenameStatus::Done);
     EXPECT_EQ(dir.names(), (std::set<std::string>{"B.TXT", "C.TXT"}));
     EXPECT_EQ(dir.read("B.TXT"), "B.TXT");
@@ -91,7 +94,7 @@ TEST(Win32Rename, CaseOnlySuccessMeansTheSpellingChanged) {
     auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
     ASSERT_NE(folder, nullptr);
 
-    const RenameStatus status = folder->renameNoReplace("Index.HTML", "index.html");
+    const RenameStatus status = folder->renameNoReplace("Index.HTML", "index.html").status;
 
     // Windows changes the spelling in place; Wine keeps the old one, and then
     // the layer must not claim success.

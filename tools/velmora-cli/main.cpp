@@ -1,10 +1,19 @@
 // Renames every plain file of a folder to lower or upper case from the
-// command line and prints the renamed files as numbered rows.
+// command line, prints the renamed files as numbered rows, and tells on
+// standard error which files kept their names, and why.
+#include "engine/dry_run.h"
 #include "engine/folder_count.h"
 #include "engine/renaming_pass.h"
+#include "tools/velmora-cli/quoting.h"
+#include "tools/velmora-cli/version.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <getopt.h>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #ifdef _WIN32
 #include "engine/platform/wtf8.h"
@@ -13,11 +22,40 @@
 
 #include <shellapi.h>
 
-#include <string>
 #include <vector>
 #endif
 
 namespace {
+
+using velmora::cli::quotedName;
+
+constexpr const char* kProgram = "velmora-cli";
+
+// Exit statuses, as util-linux's rename tells "all" from "some".
+constexpr int kAllRenamed = 0;
+constexpr int kSomeKept = 1;
+constexpr int kTrouble = 2; // a usage error, or the folder or output failed
+
+constexpr const char* kUsage = R"(Usage: velmora-cli [OPTION]... FOLDER lower|upper
+Rename every plain file in FOLDER to all lower case or all upper case, and
+print the renamed files as numbered rows.
+
+  -n, --dry-run   list what would be renamed and kept; change nothing
+  -0, --null      end each row with NUL, not newline, and write names as
+                    they are
+  -h, --help      display this help and exit
+      --version   output version information and exit
+
+Folders, hidden files and the folder itself keep their names. A file whose
+new name another entry already holds is never overwritten: it keeps its name,
+and a line on standard error says so, as does any other refusal.
+By default a name holding a control character is quoted as ls quotes it.
+
+Exit status:
+ 0  every file that needed a new name got it
+ 1  some files kept their names
+ 2  usage error, the folder could not be opened or read, or output failed
+)";
 
 #ifdef _WIN32
 // The arguments as the system holds them, in UTF-16, turned into WTF-8: the
@@ -35,34 +73,78 @@ std::vector<std::string> wideArguments() {
 
 // A console shows UTF-16 whatever its code page; a pipe or a file gets the
 // names' own bytes, UTF-8.
-bool writeToConsole(std::string_view text) {
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+bool writeToConsole(std::FILE* stream, std::string_view text) {
+    const HANDLE out = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     DWORD mode = 0;
     if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleMode(out, &mode))
         return false;
+    std::fflush(stream);
     const std::wstring wide = velmora::engine::platform::widen(text);
     DWORD written = 0;
     return WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
 }
 #endif
 
-class PrintingSink final : public velmora::engine::RowSink {
-public:
-    void appendRow(std::string_view name) override {
-        ++row_;
+void write(std::FILE* stream, std::string_view text) {
 #ifdef _WIN32
-        if (writeToConsole(std::to_string(row_) + " " + std::string(name) + "\n"))
-            return;
+    if (writeToConsole(stream, text))
+        return;
 #endif
-        // Names are raw bytes in the system's encoding: written unchanged.
-        std::printf("%d ", row_);
-        std::fwrite(name.data(), 1, name.size(), stdout);
-        std::fputc('\n', stdout);
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// One line on standard error, after the program's name.
+void complain(std::string_view text) {
+    write(stderr, std::string(kProgram) + ": " + std::string(text) + "\n");
+}
+
+int usageError(std::string_view text) {
+    complain(text);
+    write(stderr, std::string("Try '") + kProgram + " --help' for more information.\n");
+    return kTrouble;
+}
+
+// The system's own words for an error, the same on every platform for the
+// errors POSIX names (a Windows code maps onto its POSIX meaning first).
+std::string reasonText(std::error_code error) {
+    return error.default_error_condition().message();
+}
+
+class ConsoleSink final : public velmora::engine::RowSink {
+public:
+    ConsoleSink(std::string_view folder, bool nulRows) : folder_(folder), nulRows_(nulRows) {}
+
+    void appendRow(std::string_view name) override {
+        std::string row = std::to_string(++row_) + " ";
+        // Raw bytes in the system's encoding: with -0, written unchanged.
+        row += nulRows_ ? std::string(name) : quotedName(name);
+        row += nulRows_ ? '\0' : '\n';
+        write(stdout, row);
     }
     void showList() override {}
 
+    void keptFile(const velmora::engine::KeptFile& file) override {
+        kept_ = true;
+        const std::string reason = file.reason == velmora::engine::KeptReason::Taken
+                                       ? quotedName(file.newName) + " is held by another entry"
+                                       : reasonText(file.error);
+        complain("kept " + quotedName(file.name) + ": " + reason);
+    }
+
+    void folderFailed(std::error_code error) override {
+        failed_ = true;
+        complain(quotedName(folder_) + ": " + reasonText(error));
+    }
+
+    bool kept() const { return kept_; }
+    bool failed() const { return failed_; }
+
 private:
+    std::string_view folder_;
+    bool nulRows_;
     int row_ = 0;
+    bool kept_ = false;
+    bool failed_ = false;
 };
 
 } // namespace
@@ -75,17 +157,73 @@ int main(int argc, char** argv) {
         pointers.push_back(const_cast<char*>(argument.c_str()));
     if (!pointers.empty()) {
         argc = static_cast<int>(pointers.size());
+        pointers.push_back(nullptr);
         argv = pointers.data();
     }
 #endif
-    const std::string_view mode = argc == 3 ? argv[2] : "";
-    if (mode != "lower" && mode != "upper") {
-        std::fprintf(stderr, "usage: velmora-cli FOLDER lower|upper\n");
-        return 2;
+    enum { kVersion = 256 };
+    static const option kOptions[] = {
+        {"dry-run", no_argument, nullptr, 'n'}, {"null", no_argument, nullptr, '0'},
+        {"help", no_argument, nullptr, 'h'},    {"version", no_argument, nullptr, kVersion},
+        {nullptr, no_argument, nullptr, 0},
+    };
+    bool dryRun = false;
+    bool nulRows = false;
+    // getopt's own messages would name argv[0], which on Windows is a path.
+    opterr = 0;
+    for (;;) {
+        const int option = getopt_long(argc, argv, "n0h", kOptions, nullptr);
+        if (option == -1)
+            break;
+        switch (option) {
+        case 'n':
+            dryRun = true;
+            break;
+        case '0':
+            nulRows = true;
+            break;
+        case 'h':
+            write(stdout, kUsage);
+            return std::fflush(stdout) == 0 ? kAllRenamed : kTrouble;
+        case kVersion:
+            write(stdout, std::string(kProgram) + " (Velmora) " + VELMORA_CLI_VERSION + "\n");
+            return std::fflush(stdout) == 0 ? kAllRenamed : kTrouble;
+        default:
+            if (optopt != 0)
+                return usageError(std::string("invalid option -- '") + static_cast<char>(optopt) +
+                                  "'");
+            return usageError(std::string("unrecognized option '") + argv[optind - 1] + "'");
+        }
     }
-    const std::string_view folder = argv[1];
-    PrintingSink sink;
-    velmora::engine::runRenamingPass(folder, mode == "lower", velmora::engine::folderCount(folder),
-                                     sink);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    const int operands = argc - optind;
+    if (operands < 2)
+        return usageError(operands == 0 ? "missing operand" : "missing mode: lower or upper");
+    if (operands > 2)
+        return usageError("extra operand '" + quotedName(argv[optind + 2]) + "'");
+    const std::string_view folder = argv[optind];
+    const std::string_view mode = argv[optind + 1];
+    if (mode != "lower" && mode != "upper")
+        return usageError("invalid mode '" + quotedName(mode) + "'; use lower or upper");
+
+    ConsoleSink sink(folder, nulRows);
+    if (folder.empty()) {
+        // The engine takes an empty text as no folder at all, which on the
+        // command line is a folder that is not there.
+        sink.folderFailed(std::make_error_code(std::errc::no_such_file_or_directory));
+        return kTrouble;
+    }
+    // The count caps the pass, as the window's Find does before its Rename.
+    const std::int32_t count = velmora::engine::folderCount(folder);
+    if (dryRun)
+        velmora::engine::runDryRun(folder, mode == "lower", count, sink);
+    else
+        velmora::engine::runRenamingPass(folder, mode == "lower", count, sink);
+
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        complain(std::string("write error: ") + std::strerror(errno));
+        return kTrouble;
+    }
+    if (sink.failed())
+        return kTrouble;
+    return sink.kept() ? kSomeKept : kAllRenamed;
 }

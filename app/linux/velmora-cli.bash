@@ -1,0 +1,20 @@
+# bash completion for velmora-cli: its options, then a folder, then the mode.
+_velmora_cli() {
+    local cur=${COMP_WORDS[COMP_CWORD]} operands=0 options=1 i
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        if ((options)) && [[ ${COMP_WORDS[i]} == -- ]]; then
+            options=0
+        elif ! ((options)) || [[ ${COMP_WORDS[i]} != -?* ]]; then
+            operands=$((operands + 1))
+        fi
+    done
+    if ((options)) && [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W '-n --dry-run -0 --null -h --help --version --' -- "$cur")
+    elif ((operands == 0)); then
+        compopt -o filenames
+        mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+    elif ((operands == 1)); then
+        mapfile -t COMPREPLY < <(compgen -W 'lower upper' -- "$cur")
+    fi
+}
+complete -F _velmora_cli velmora-cli

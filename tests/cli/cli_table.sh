@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# velmora-cli against one table of inputs: for each, the exit status, the
+# standard output and the standard error it must give, and what the folder
+# must hold afterwards.
+#
+# Usage: cli_table.sh CLI VERSION_CMAKE SCRATCH [wine]
+# With "wine", CLI is velmora-cli.exe, run through Wine (its environment set
+# by the caller); folders are handed over as Z: paths, and the rows Windows
+# cannot have are left out: the permission row (Windows has no throw-away
+# user here) and names with control bytes (Windows names cannot hold them).
+# Without root the permission row and the mounted rows skip, or fail under
+# CI=true; the mounted rows need VELMORA_MOUNTS (tests/mounts/mount_table.sh).
+set -uo pipefail
+cli=$1
+version_cmake=$2
+scratch=$3
+wine=${4:-}
+version=$(sed -n 's/^set(VELMORA_VERSION \([^)]*\))$/\1/p' "$version_cmake")
+[ -n "$version" ] || { echo "no VELMORA_VERSION in $version_cmake" >&2; exit 1; }
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+skip() {
+    if [ "${CI:-}" = true ]; then
+        fail "$* (CI must run this as root)"
+    else
+        echo "SKIP: $*"
+    fi
+}
+
+# The folder as the program sees it.
+seen() {
+    if [ -n "$wine" ]; then echo "Z:$1"; else echo "$1"; fi
+}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+run() { # runs the program on the arguments; output in $out/stdout, $out/stderr
+    local status
+    if [ -n "$wine" ]; then
+        /usr/lib/wine/wine64 "$cli" "$@" >"$out/stdout.raw" 2>"$out/stderr.raw" </dev/null
+        status=$?
+        # The C runtime writes text-mode line ends.
+        sed 's/\r$//' "$out/stdout.raw" >"$out/stdout"
+        sed 's/\r$//' "$out/stderr.raw" >"$out/stderr"
+    else
+        "$cli" "$@" >"$out/stdout" 2>"$out/stderr" </dev/null
+        status=$?
+    fi
+    return $status
+}
+
+# check NAME EXIT STDOUT STDERR -- ARGS...: STDOUT and STDERR are printf %b
+# texts, each line ended by \n; one starting with ~ is an extended regular
+# expression (after printf %b) the whole text must match instead.
+check() {
+    local name=$1 want_status=$2 want_out=$3 want_err=$4
+    shift 5
+    run "$@"
+    local status=$?
+    [ "$status" = "$want_status" ] || fail "$name: exit $status, expected $want_status"
+    local stream want
+    for stream in stdout stderr; do
+        [ $stream = stdout ] && want=$want_out || want=$want_err
+        if [[ $want == "~"* ]]; then
+            local pattern text=
+            printf -v pattern '%b' "${want#\~}"
+            IFS= read -r -d '' text <"$out/$stream"
+            [[ $text =~ ^$pattern$ ]] ||
+                fail "$name: $stream does not match ${want#\~}: $(cat -A "$out/$stream")"
+        else
+            printf '%b' "$want" >"$out/want"
+            cmp -s "$out/want" "$out/$stream" ||
+                fail "$name: $stream is $(cat -A "$out/$stream"), expected $(cat -A "$out/want")"
+        fi
+    done
+    echo "ok: $name"
+}
+
+# Every name of a folder with its contents, one per line, to see changes.
+snapshot() {
+    (cd "$1" && find . -mindepth 1 -printf '%y %P\0' | sort -z |
+        while IFS= read -r -d '' entry; do
+            if [ "${entry:0:1}" = f ]; then
+                printf '%s %s\n' "$entry" "$(od -An -c "${entry:2}" | tr -d ' \n')"
+            else
+                printf '%s\n' "$entry"
+            fi
+        done) | od -c
+}
+
+fresh() { # a new empty folder below the scratch folder
+    local dir
+    dir=$(mktemp -d "$scratch/cli-XXXXXX") || exit 1
+    chmod 755 "$dir"
+    echo "$dir"
+}
+
+mkdir -p "$scratch"
+try_help="Try 'velmora-cli --help' for more information.\n"
+
+# --- usage ---------------------------------------------------------------
+check "help goes to standard output" 0 \
+    "~Usage: velmora-cli \[OPTION\]\.\.\. FOLDER lower\|upper\n.*\nExit status:\n 0 [^\n]*\n 1 [^\n]*\n 2 [^\n]*\n" "" -- --help
+check "-h is --help" 0 "~Usage: velmora-cli .*" "" -- -h
+check "version" 0 "velmora-cli (Velmora) $version\n" "" -- --version
+dir=$(fresh)
+touch "$dir/Index.HTML"
+check "bad mode" 2 "" "velmora-cli: invalid mode 'lowercase'; use lower or upper\n$try_help" \
+    -- "$(seen "$dir")" lowercase
+check "no mode" 2 "" "velmora-cli: missing mode: lower or upper\n$try_help" -- "$(seen "$dir")"
+check "no operand" 2 "" "velmora-cli: missing operand\n$try_help" --
+check "extra operand" 2 "" "velmora-cli: extra operand 'x'\n$try_help" -- "$(seen "$dir")" lower x
+check "unknown short option" 2 "" "velmora-cli: invalid option -- 'q'\n$try_help" -- -q "$(seen "$dir")" lower
+check "unknown long option" 2 "" "velmora-cli: unrecognized option '--quiet'\n$try_help" \
+    -- --quiet "$(seen "$dir")" lower
+[ -e "$dir/Index.HTML" ] || fail "a usage error renamed a file"
+
+# --- folders that cannot be read --------------------------------------------
+check "missing folder" 2 "" "velmora-cli: $(seen "$dir")/Gone: No such file or directory\n" \
+    -- "$(seen "$dir")/Gone" lower
+check "a file as the folder" 2 "" "velmora-cli: $(seen "$dir")/Index.HTML: Not a directory\n" \
+    -- "$(seen "$dir")/Index.HTML" lower
+check "empty argument" 2 "" "velmora-cli: '': No such file or directory\n" -- "" lower
+[ -e "$dir/Index.HTML" ] || fail "a folder error renamed a file"
+
+if [ -n "$wine" ]; then
+    echo "SKIP: folder without read permission (no throw-away user under Wine)"
+elif [ "$(id -u)" != 0 ]; then
+    skip "folder without read permission: needs root to run as a throw-away user"
+else
+    dir=$(fresh)
+    mkdir "$dir/Locked"
+    touch "$dir/Locked/Index.HTML"
+    chmod 0333 "$dir/Locked"
+    real_cli=$cli
+    cli=$(mktemp "$out/as-nobody-XXXXXX")
+    printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups -- "%s" "$@"\n' \
+        "$real_cli" >"$cli"
+    chmod 755 "$cli" "$out"
+    check "folder without read permission" 2 "" "velmora-cli: $dir/Locked: Permission denied\n" \
+        -- "$dir/Locked" lower
+    cli=$real_cli
+    [ -e "$dir/Locked/Index.HTML" ] || fail "an unreadable folder had a file renamed"
+fi
+
+# --- a collision: one file keeps its name -----------------------------------
+dir=$(fresh)
+touch "$dir/README.txt" "$dir/readme.TXT" "$dir/index.html"
+if [ -n "$wine" ] && [ "$(ls "$dir" | wc -l)" != 3 ]; then
+    fail "could not make the twins"
+fi
+if [ -z "$wine" ]; then
+    check "twins: one kept" 1 "~1 (readme\.txt\n2 index\.html|index\.html\n2 readme\.txt)\n" \
+        "~velmora-cli: kept (README\.txt|readme\.TXT): readme\.txt is held by another entry\n" \
+        -- "$dir" lower
+    want_left="README.txt index.html readme.txt |index.html readme.TXT readme.txt "
+else
+    # Windows looks both spellings up as one file, so neither could get its
+    # name back once moved away: both keep their names.
+    kept_line="velmora-cli: kept (README\.txt|readme\.TXT): readme\.txt is held by another entry\n"
+    check "twins: both kept" 1 "1 index.html\n" "~$kept_line$kept_line" -- "$(seen "$dir")" lower
+    want_left="README.txt index.html readme.TXT "
+fi
+left=$(LC_ALL=C ls -A "$dir" | tr '\n' ' ')
+[[ "|$want_left|" == *"|$left|"* ]] || fail "twins: the folder holds $left"
+
+# --- names with control bytes -----------------------------------------------
+if [ -n "$wine" ]; then
+    echo "SKIP: names with a newline (Windows names cannot hold one)"
+else
+    dir=$(fresh)
+    touch "$dir/$(printf 'Line\nTwo.TXT')"
+    check "a newline, quoted" 0 "1 'line'\$'\\\\n''two.txt'\n" "" -- "$dir" lower
+    rm -f "$dir"/*
+    touch "$dir/$(printf 'Line\nTab\tEsc\033.TXT')"
+    check "-0 writes names as they are" 0 "1 line\ntab\tesc\033.txt\0" "" -- -0 "$dir" lower
+    rm -f "$dir"/*
+    touch "$dir/$(printf 'Tab\tIt'"'"'s.TXT')"
+    check "a tab and a quote, quoted" 0 "1 'tab'\$'\\\\t''it'\\\\''s.txt'\n" "" -- "$dir" lower
+fi
+
+# --- the dry run --------------------------------------------------------------
+# dry_run NAME DIR: nothing on disk changes, and its lists and exit status
+# equal those of the real pass that follows.
+dry_run() {
+    local name=$1 dir=$2 before
+    before=$(snapshot "$dir")
+    run --dry-run "$(seen "$dir")" lower
+    local dry_status=$?
+    mv "$out/stdout" "$out/dry.stdout"
+    mv "$out/stderr" "$out/dry.stderr"
+    [ "$(snapshot "$dir")" = "$before" ] || fail "$name: the dry run changed the folder"
+    run "$(seen "$dir")" lower
+    local status=$?
+    [ "$dry_status" = "$status" ] || fail "$name: dry run exits $dry_status, the pass $status"
+    cmp -s "$out/dry.stdout" "$out/stdout" ||
+        fail "$name: dry run rows $(cat -A "$out/dry.stdout"), the pass's $(cat -A "$out/stdout")"
+    cmp -s "$out/dry.stderr" "$out/stderr" ||
+        fail "$name: dry run kept $(cat -A "$out/dry.stderr"), the pass's $(cat -A "$out/stderr")"
+    [ -s "$out/stdout" ] || fail "$name: the pass renamed nothing"
+    [ "$(snapshot "$dir")" != "$before" ] || fail "$name: the pass changed nothing"
+    echo "ok: $name (exit $status, $(wc -l <"$out/stdout") rows, $(wc -l <"$out/stderr") kept)"
+}
+# Collisions with a twin and with a folder, a name in case already, and a
+# folder and a hidden file that stay.
+fill_case_sensitive() {
+    touch "$1"/{README.txt,readme.TXT,Index.HTML,logo.png,Notes.txt,.Hidden} &&
+        mkdir "$1/notes.txt" "$1/Images" || fail "cannot fill $1"
+}
+# Where case is ignored, no two names can differ in case alone, so nothing
+# collides: every case-only rename is possible.
+fill_case_ignoring() {
+    touch "$1"/{README.txt,Index.HTML,logo.png,.Hidden} && mkdir "$1/Images" ||
+        fail "cannot fill $1"
+}
+
+if [ -n "$wine" ]; then
+    # Drive Z: keeps twins that Windows itself could not make; both are kept.
+    dir=$(fresh)
+    fill_case_ignoring "$dir"
+    touch "$dir/readme.TXT"
+    dry_run "dry run under Wine" "$dir"
+else
+    for kind in tmpfs exfat; do
+        mounted=${VELMORA_MOUNTS:-}/$kind
+        if [ -z "${VELMORA_MOUNTS:-}" ] || [ ! -e "$mounted/.velmora-mounted" ]; then
+            skip "dry run on $kind: not mounted (run the tests as root to mount it)"
+            continue
+        fi
+        dir=$(mktemp -d "$mounted/cli-XXXXXX")
+        if [ $kind = exfat ]; then fill_case_ignoring "$dir"; else fill_case_sensitive "$dir"; fi
+        dry_run "dry run on $kind" "$dir"
+        rm -rf "$dir"
+    done
+fi
+
+rm -rf "$scratch"/cli-*
+if [ $failures -gt 0 ]; then
+    echo "$failures row(s) failed" >&2
+    exit 1
+fi
+echo "PASS"

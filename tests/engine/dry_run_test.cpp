@@ -1,0 +1,186 @@
+// The dry run's decision from one listing, against hand-made tables; then the
+// dry run on a real folder, which must change nothing and list what a real
+// pass then does.
+#include "engine/dry_run.h"
+#include "tests/engine/recording_sink.h"
+#include "tests/engine/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::engine {
+namespace {
+
+using test::RecordingSink;
+using test::TempFolder;
+
+constexpr std::uint32_t kFile = platform::kArchive;
+constexpr std::uint32_t kFolder = platform::kDirectory;
+constexpr std::uint32_t kOther = platform::kSystem; // a fifo, a socket, a device
+
+struct PlanCase {
+    const char* label;
+    std::vector<ListedEntry> listing; // "." and ".." are added in front
+    bool lowerMode;
+    std::int32_t cap;
+    bool ignoresCase;
+    std::vector<std::string> rows;
+    std::vector<std::pair<std::string, std::string>> kept;
+};
+
+class PlanTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanTest, DecidesAsThePassWould) {
+    const PlanCase& c = GetParam();
+    std::vector<ListedEntry> listing{{".", kFolder}, {"..", kFolder}};
+    listing.insert(listing.end(), c.listing.begin(), c.listing.end());
+    const PassPlan plan = planPass(listing, c.lowerMode, c.cap, c.ignoresCase);
+    EXPECT_EQ(plan.rows, c.rows);
+    EXPECT_EQ(plan.kept, c.kept);
+}
+
+using Kept = std::vector<std::pair<std::string, std::string>>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanTest,
+    ::testing::Values(
+        PlanCase{"plain_files_only",
+                 {{"Index.HTML", kFile},
+                  {"Images", kFolder},
+                  {".Hidden", platform::kHidden},
+                  {"Pipe", kOther},
+                  {"logo.png", kFile}},
+                 true,
+                 0,
+                 false,
+                 {"index.html", "logo.png"},
+                 {}},
+        PlanCase{"twins_first_listed_wins",
+                 {{"README.txt", kFile}, {"readme.TXT", kFile}},
+                 true,
+                 0,
+                 false,
+                 {"readme.txt"},
+                 Kept{{"readme.TXT", "readme.txt"}}},
+        PlanCase{"twins_the_other_way",
+                 {{"readme.TXT", kFile}, {"README.txt", kFile}},
+                 true,
+                 0,
+                 false,
+                 {"readme.txt"},
+                 Kept{{"README.txt", "readme.txt"}}},
+        PlanCase{"name_held_by_a_folder",
+                 {{"Notes.txt", kFile}, {"notes.txt", kFolder}},
+                 true,
+                 0,
+                 false,
+                 {},
+                 Kept{{"Notes.txt", "notes.txt"}}},
+        PlanCase{"name_held_by_a_fifo",
+                 {{"pipe", kOther}, {"Pipe", kFile}},
+                 true,
+                 0,
+                 false,
+                 {},
+                 Kept{{"Pipe", "pipe"}}},
+        PlanCase{"name_taken_by_an_earlier_rename",
+                 {{"Ab", kFile}, {"AB", kFile}},
+                 true,
+                 0,
+                 false,
+                 {"ab"},
+                 Kept{{"AB", "ab"}}},
+        PlanCase{"in_case_counts_and_blocks",
+                 {{"a", kFile}, {"A", kFile}},
+                 true,
+                 0,
+                 false,
+                 {"a"},
+                 Kept{{"A", "a"}}},
+        PlanCase{"upper_mode",
+                 {{"a", kFile}, {"A", kFile}, {"b.txt", kFile}},
+                 false,
+                 0,
+                 false,
+                 {"A", "B.TXT"},
+                 Kept{{"a", "A"}}},
+        PlanCase{"case_only_where_case_is_ignored",
+                 {{"Index.HTML", kFile}, {"Logo.PNG", kFile}},
+                 true,
+                 0,
+                 true,
+                 {"index.html", "logo.png"},
+                 {}},
+        PlanCase{"two_spellings_listed_where_case_is_ignored",
+                 {{"README.txt", kFile}, {"readme.TXT", kFile}, {"Z", kFile}},
+                 true,
+                 0,
+                 true,
+                 {"z"},
+                 Kept{{"README.txt", "readme.txt"}, {"readme.TXT", "readme.txt"}}},
+        PlanCase{"folder_in_another_case_where_case_is_ignored",
+                 {{"Notes.txt", kFile}, {"NOTES.TXT", kFolder}},
+                 true,
+                 0,
+                 true,
+                 {},
+                 Kept{{"Notes.txt", "notes.txt"}}},
+        PlanCase{"cap_stops_after_that_many",
+                 {{"A", kFile}, {"B", kFile}, {"C", kFile}},
+                 true,
+                 2,
+                 false,
+                 {"a", "b"},
+                 {}},
+        PlanCase{"cap_of_one_never_stops_at_the_first",
+                 {{"A", kFile}, {"B", kFile}, {"C", kFile}},
+                 true,
+                 1,
+                 false,
+                 {"a", "b", "c"},
+                 {}},
+        PlanCase{"kept_files_do_not_count_toward_the_cap",
+                 {{"README.txt", kFile}, {"readme.TXT", kFile}, {"Z", kFile}, {"Y", kFile}},
+                 true,
+                 2,
+                 false,
+                 {"readme.txt", "z"},
+                 Kept{{"readme.TXT", "readme.txt"}}}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST(DryRun, ChangesNothingAndListsWhatThePassThenDoes) {
+    TempFolder dir;
+    for (const char* name : {"README.txt", "readme.TXT", "Index.HTML", "logo.png", "Notes.txt"})
+        dir.file(name);
+    dir.folder("notes.txt");
+    dir.file(".Hidden");
+    const auto before = dir.listing();
+
+    RecordingSink planned;
+    runDryRun(dir.path(), true, 0, planned);
+    EXPECT_EQ(dir.listing(), before);
+
+    RecordingSink done;
+    runRenamingPass(dir.path(), true, 0, done);
+    EXPECT_EQ(planned.rows, done.rows);
+    EXPECT_EQ(std::set<std::string>(planned.kept.begin(), planned.kept.end()),
+              std::set<std::string>(done.kept.begin(), done.kept.end()));
+    EXPECT_EQ(planned.keptReasons, done.keptReasons);
+    EXPECT_EQ(planned.events.front(), "<show>");
+}
+
+TEST(DryRun, FolderErrorsReachTheSink) {
+    TempFolder dir;
+    dir.file("Plain.TXT");
+    RecordingSink missing;
+    runDryRun(dir / "Gone", true, 0, missing);
+    EXPECT_EQ(missing.folderErrors, std::vector<std::error_code>{std::make_error_code(
+                                        std::errc::no_such_file_or_directory)});
+    RecordingSink file;
+    runDryRun(dir / "Plain.TXT", true, 0, file);
+    EXPECT_EQ(file.folderErrors,
+              std::vector<std::error_code>{std::make_error_code(std::errc::not_a_directory)});
+    EXPECT_EQ(dir.names(), std::set<std::string>{"Plain.TXT"});
+}
+
+} // namespace
+} // namespace velmora::engine

@@ -1,0 +1,127 @@
+// What the pass tells its sink about files that keep their names and folders
+// it cannot read: the reason, and the system's own error, reach the sink
+// unchanged. The hooked file system answers with the exact errors.
+#include "engine/renaming_pass.h"
+#include "tests/engine/hooked_file_system.h"
+#include "tests/engine/recording_sink.h"
+#include "tests/engine/temp_folder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace velmora::engine {
+namespace {
+
+using test::HookedFileSystem;
+using test::RecordingSink;
+using test::TempFolder;
+
+struct RefusalCase {
+    const char* label;
+    std::errc error;
+    KeptReason reason;
+};
+
+class RefusalReason : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalReason, ReachesTheSinkWithTheSystemsError) {
+    const RefusalCase& c = GetParam();
+    TempFolder dir;
+    dir.file("Index.HTML");
+    dir.file("Logo.PNG");
+    HookedFileSystem fs;
+    fs.refuseRenameFrom["Logo.PNG"] = std::make_error_code(c.error);
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink, fs);
+
+    EXPECT_EQ(sink.rows, std::vector<std::string>{"index.html"});
+    ASSERT_EQ(sink.kept, std::vector<std::string>{"Logo.PNG>logo.png"});
+    EXPECT_EQ(sink.keptReasons.front(), c.reason);
+    EXPECT_EQ(sink.keptErrors.front(), std::make_error_code(c.error));
+    EXPECT_TRUE(sink.folderErrors.empty());
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"index.html", "Logo.PNG"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusalReason,
+    ::testing::Values(
+        RefusalCase{"access_denied", std::errc::permission_denied, KeptReason::Permission},
+        RefusalCase{"not_permitted", std::errc::operation_not_permitted, KeptReason::Permission},
+        RefusalCase{"read_only", std::errc::read_only_file_system, KeptReason::ReadOnly},
+        RefusalCase{"io_error", std::errc::io_error, KeptReason::Error},
+        RefusalCase{"busy", std::errc::device_or_resource_busy, KeptReason::Error},
+        RefusalCase{"no_space", std::errc::no_space_on_device, KeptReason::Error}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST(KeptReason, NameHeldByAnotherEntryIsTakenWithNoError) {
+    TempFolder dir;
+    dir.file("README.txt");
+    dir.file("readme.TXT");
+    dir.file("Notes.txt");
+    dir.folder("notes.txt");
+    // Which twin comes first, and so gets the name, depends on the listing.
+    const auto listed = dir.listing();
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink);
+
+    const bool upperFirst = std::find(listed.begin(), listed.end(), "README.txt") <
+                            std::find(listed.begin(), listed.end(), "readme.TXT");
+    const std::set<std::string> kept(sink.kept.begin(), sink.kept.end());
+    EXPECT_EQ(kept,
+              (std::set<std::string>{upperFirst ? "readme.TXT>readme.txt" : "README.txt>readme.txt",
+                                     "Notes.txt>notes.txt"}));
+    EXPECT_EQ(sink.keptReasons, (std::vector<KeptReason>{KeptReason::Taken, KeptReason::Taken}));
+    EXPECT_EQ(sink.keptErrors, (std::vector<std::error_code>{{}, {}}));
+    EXPECT_EQ(sink.rows, std::vector<std::string>{"readme.txt"});
+}
+
+struct FolderCase {
+    const char* label;
+    bool refuseOpen;
+    std::errc error;
+};
+
+class FolderRefusal : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderRefusal, ReachesTheSinkAndRenamesNothing) {
+    const FolderCase& c = GetParam();
+    TempFolder dir;
+    dir.file("Index.HTML");
+    HookedFileSystem fs;
+    (c.refuseOpen ? fs.refuseOpen : fs.refuseList) = std::make_error_code(c.error);
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink, fs);
+    EXPECT_EQ(sink.folderErrors, std::vector<std::error_code>{std::make_error_code(c.error)});
+    EXPECT_TRUE(sink.rows.empty());
+    EXPECT_TRUE(sink.kept.empty());
+    EXPECT_EQ(dir.names(), std::set<std::string>{"Index.HTML"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderRefusal,
+    ::testing::Values(FolderCase{"open_denied", true, std::errc::permission_denied},
+                      FolderCase{"open_not_a_folder", true, std::errc::not_a_directory},
+                      FolderCase{"list_io_error", false, std::errc::io_error},
+                      FolderCase{"list_denied", false, std::errc::permission_denied}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST(KeptReason, RealMissingFolderAndFileGiveTheSystemsError) {
+    TempFolder dir;
+    dir.file("Plain.TXT");
+    struct {
+        std::string text;
+        std::errc error;
+    } const cases[] = {
+        {dir / "Gone", std::errc::no_such_file_or_directory},
+        {dir / "Plain.TXT", std::errc::not_a_directory},
+    };
+    for (const auto& c : cases) {
+        RecordingSink sink;
+        runRenamingPass(c.text, true, 0, sink);
+        EXPECT_EQ(sink.folderErrors, std::vector<std::error_code>{std::make_error_code(c.error)})
+            << c.text;
+    }
+}
+
+} // namespace
+} // namespace velmora::engine
