@@ -161,7 +161,8 @@ public:
         // Never move a file to a name it cannot leave: where a twin answers
         // to the old name too, the way back would be taken.
         if (toTemporary && !fromTemporary && !answersAlone(from))
-            return RenameResult(RenameStatus::Failed, {ERROR_ALREADY_EXISTS, std::system_category()});
+            return RenameResult(RenameStatus::Failed,
+                                {ERROR_ALREADY_EXISTS, std::system_category()});
         // Without MOVEFILE_REPLACE_EXISTING an existing entry is never replaced.
         if (!MoveFileExW(fromPath.c_str(), toPath.c_str(), 0)) {
             const DWORD error = GetLastError();
