@@ -4,7 +4,8 @@
 # Wine, the windows' tests in Xvfb. The 32-bit build is only compiled and
 # linked: these machines cannot run 32-bit code. Then packs the 64-bit program
 # as a ZIP and an NSIS installer.
-# Works unattended as root (CI=true, no stdin).
+# Works unattended as root (CI=true, no stdin). Arguments, if any, go to ctest
+# and leave out the packing: scripts/test-windows.sh -R under_xvfb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -55,7 +56,8 @@ $wine wineboot --init </dev/null >/dev/null 2>&1
 # runs, Wine is not to wait for one when a window goes away.
 $wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f </dev/null >/dev/null 2>&1
 $wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
-ctest --test-dir build-win64 --output-on-failure -j "$jobs" </dev/null
+ctest --test-dir build-win64 --output-on-failure -j "$jobs" "$@" </dev/null
+[ $# -eq 0 ] || exit 0
 
 # The portable ZIP and the per-user installer.
 (cd build-win64 && cpack -G "ZIP;NSIS" >/dev/null)

@@ -30,10 +30,22 @@ small_windows() {
     done
 }
 
+# Waits up to 10 seconds for another visible window titled $1: a loaded
+# machine may take seconds to open a dialog.
+expect_window() {
+    local titles
+    for _ in $(seq 100); do
+        titles=$(visible_windows | cut -d' ' -f2-)
+        grep -qxF "$1" <<<"$titles" && return
+        sleep 0.1
+    done
+    fail "no window titled '$1': $titles"
+}
+
 # Waits up to $1 seconds for the program's main window, and checks that it
 # is shown at the scale the case asks for.
 find_window() {
-    window=$(timeout "$1" xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+    window=$(wait_window '^Velmora$' "$1") ||
         fail "no window"
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH" = $((320 * scale)) ] || fail "window is ${WIDTH} pixels wide"

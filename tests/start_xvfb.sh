@@ -15,6 +15,20 @@ start_xvfb() {
     export DISPLAY=:$display
 }
 
+# Waits up to $2 seconds for a visible window whose title matches $1, and
+# prints its id. xdotool's own --sync wait gives up on an X error, which a
+# window going away during its walk of the tree raises: the previous case's
+# program may still be leaving.
+wait_window() {
+    local deadline=$((SECONDS + $2)) found
+    while :; do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$found" ] && echo "$found" && return 0
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # Run as a program, it starts one and prints "DISPLAY PID", for callers in
 # other languages; the server outlives it and is theirs to stop.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

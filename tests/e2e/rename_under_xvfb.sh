@@ -23,7 +23,7 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 "$velmora" >"$work/velmora.log" 2>&1 &
 app=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+window=$(wait_window '^Velmora$' 10) ||
     fail "no window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 320 ] && [ "$HEIGHT" = 200 ] || fail "window is ${WIDTH}x$HEIGHT"

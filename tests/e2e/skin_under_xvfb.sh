@@ -113,7 +113,7 @@ step() {
         at 70 160
         sleep 0.2
         xdotool click 1
-        timeout 5 xdotool search --sync --onlyvisible --name '^About Velmora$' >/dev/null ||
+        wait_window '^About Velmora$' 5 >/dev/null ||
             fail "no About window"
         at 240 100
         ;;
@@ -125,10 +125,7 @@ step() {
         ;;
     expect-hint) [ -n "$(small_windows)" ] || fail "no hint showed" ;;
     expect-no-hint) [ -z "$(small_windows)" ] || fail "a hint showed: $(small_windows)" ;;
-    expect-dialog)
-        titles=$(visible_windows | cut -d' ' -f2-)
-        grep -qx 'Select folder' <<<"$titles" || fail "no window titled 'Select folder': $titles"
-        ;;
+    expect-dialog) expect_window 'Select folder' ;;
     matches-bitmap)
         # At twice the size, an image shows its double-size bitmap pixel
         # for pixel.

@@ -92,7 +92,7 @@ start_xvfb
 # does not hide.
 in_tree DISPLAY=":$display" velmora >"$run/velmora.log" 2>&1 &
 app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+window=$(wait_window '^Velmora$' 20) ||
     { cat "$run/velmora.log" >&2; fail "no window"; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
@@ -101,7 +101,7 @@ xdotool mousemove --sync $((X + 200)) $((Y + 150))
 xdotool mousemove --sync $((X + 70)) $((Y + 160))
 sleep 0.3
 xdotool click 1
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About Velmora$' | head -n 1) ||
+about=$(wait_window '^About Velmora$' 10) ||
     fail "no About window"
 eval "$(xdotool getwindowgeometry --shell "$about")"
 sleep 0.3

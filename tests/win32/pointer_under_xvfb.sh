@@ -24,7 +24,7 @@ start_xvfb
 started=$(date +%s%N)
 /usr/lib/wine/wine64 "$exe" >"$work/velmora.log" 2>&1 &
 app=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+window=$(wait_window '^Velmora$' 30) ||
     fail "no window"
 echo "window shown after $(( ($(date +%s%N) - started) / 1000000 )) ms"
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -100,7 +100,7 @@ shot row-lit
 at 71 161
 sleep 0.2
 xdotool click 1
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About Velmora$' | head -n 1) ||
+about=$(wait_window '^About Velmora$' 10) ||
     fail "no About window"
 shot about
 [ "$(pixels about "$orange" 150x150 5 5)" -gt 10000 ] || fail "About shows no picture"

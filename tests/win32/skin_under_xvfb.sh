@@ -127,14 +127,31 @@ step() {
         at 71 161
         sleep 0.2
         xdotool click 1
-        timeout 10 xdotool search --sync --onlyvisible --name '^About Velmora$' >/dev/null ||
+        wait_window '^About Velmora$' 10 >/dev/null ||
             fail "no About window"
+        # Wine may map the window well before a loaded machine draws its
+        # text; a click before then finds no text to select.
+        for _ in $(seq 50); do
+            import -window root "$(shot_file)"
+            [ "$(count "$(crop 164 40 150 145)" 'r > 0.4')" -gt 0 ] && break
+            sleep 0.2
+        done
         ;;
     select-text) # a click before the first letter, then Shift held over three lines' ends
-        at 165 46
-        xdotool click 1
-        sleep 0.2
-        xdotool keydown shift key Down Down End keyup shift
+        # A loaded Wine may take the keys before the click has given the
+        # text the focus; then it tries again, until the dark grey shows.
+        for _ in 1 2 3; do
+            at 165 46
+            xdotool click 1
+            sleep 0.2
+            xdotool keydown shift key Down Down End keyup shift
+            for _ in $(seq 20); do
+                import -window root "$(shot_file)"
+                [ "$(count "$(crop 164 40 150 145)" "$(is 65 65 65)")" -gt $((1000 * scale * scale)) ] &&
+                    return
+                sleep 0.2
+            done
+        done
         ;;
     selection-in-skin)
         # The selected text lit on the skin's dark grey in
@@ -154,10 +171,7 @@ step() {
             fail "a hint showed: $(xdotool getwindowgeometry "$id" | tr '\n' ' ')"
         done
         ;;
-    expect-dialog)
-        titles=$(visible_windows | cut -d' ' -f2-)
-        grep -qx 'Select folder' <<<"$titles" || fail "no window titled 'Select folder': $titles"
-        ;;
+    expect-dialog) expect_window 'Select folder' ;;
     matches-double-bitmaps)
         # The window as the double-size bitmaps make it: the background
         # with the images shown at start laid on it, in their order. The
