@@ -2,6 +2,7 @@
 
 #include "engine/platform/file_system.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -15,6 +16,15 @@ public:
     virtual void appendRow(std::string_view name) = 0;
     // Called once, just before the first row.
     virtual void showList() = 0;
+    // How far the renames are: `done` of `total` files visited. Called when
+    // they start and then a few times a second at most, from the thread
+    // that runs the pass; never once per file.
+    virtual void progress(std::size_t /*done*/, std::size_t /*total*/) {}
+    // Asked before each file's rename, never between the steps of one: true
+    // ends the renames there. The files renamed so far are still checked
+    // and reported as rows. May be asked from the thread that runs the pass
+    // while another sets it.
+    virtual bool stopRequested() const { return false; }
 };
 
 // Renames every plain file of the folder to all lower case (lowerMode) or all
