@@ -20,6 +20,9 @@ if [ "$purpose" = test ]; then
                e2fsprogs xfsprogs btrfs-progs dosfstools fusefat ntfs-3g samba smbnetfs iproute2
                imagemagick appstream appstream-compose desktop-file-utils lintian mmdebstrap
                clang-format-14)
+    # The window's accessible tree and taskbar progress are checked on a
+    # private session bus, by a screen reader's client library.
+    packages+=(dbus dbus-bin at-spi2-core python3-pyatspi)
 fi
 if [ "$purpose" = art ]; then
     packages+=(qt6-svg-dev) # the art program draws the scalable icon

@@ -13,6 +13,10 @@ TAboutForm::TAboutForm(QWidget* parent)
     connect(controls_->Image1, &qt::Image::mouseMoved, this, [&l] { l.Image1MouseMove(); });
     connect(controls_->OKin, &qt::Image::mouseMoved, this, [&l] { l.OKinMouseMove(); });
     connect(controls_->OKac, &qt::Image::clicked, this, [&l] { l.OKacClick(); });
+    // For assistive technology the OK button is its idle image, pressed as
+    // the lit one is clicked.
+    controls_->OKin->exposeAs(qt::Image::Role::Button, tr("OK"));
+    connect(controls_->OKin, &qt::Image::actionInvoked, this, [&l] { l.OKacClick(); });
 }
 
 TAboutForm::~TAboutForm() = default;
