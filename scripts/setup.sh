@@ -22,7 +22,7 @@ if [ "$purpose" = test ]; then
                clang-format-14)
     # The window's accessible tree and taskbar progress are checked on a
     # private session bus, by a screen reader's client library.
-    packages+=(dbus dbus-bin at-spi2-core python3-pyatspi)
+    packages+=(dbus dbus-bin at-spi2-core python3-pyatspi x11-utils)
 fi
 if [ "$purpose" = art ]; then
     packages+=(qt6-svg-dev) # the art program draws the scalable icon

@@ -6,6 +6,9 @@ namespace velmora::qt {
 
 TAboutForm::TAboutForm(QWidget* parent)
     : Form(parent), controls_(std::make_unique<Ui::TAboutForm>()) {
+    // A dialog's window is marked as its owner's, so taskbars show the
+    // program once; a plain window with an owner is not.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     controls_->setupUi(this);
     fitToBackground(*controls_->Image1);
     controls_->Memo->setFocus();
