@@ -177,6 +177,12 @@ protected:
         pointAt(*main_, "RenameIn");
         ASSERT_TRUE(main_->isShown("RenameAc"));
         clickOn(*main_, "RenameAc");
+        // The pass runs on a thread of its own; its end hides the button.
+        for (int i = 0; i < 1000 && main_->isShown("RenameAc"); ++i) {
+            pumpMessages();
+            Sleep(10);
+        }
+        pumpMessages();
         EXPECT_FALSE(main_->isShown("RenameAc"));
     }
 
@@ -303,6 +309,8 @@ TEST_F(Win32Windows, FindThenRenameListsTheRenamedFiles) {
     EXPECT_EQ(
         SendMessageA(main_->listView(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
         2);
+    EXPECT_EQ(SendMessageA(main_->listView(), LVM_GETCOLUMNWIDTH, 0, 0), 30);
+    EXPECT_EQ(SendMessageA(main_->listView(), LVM_GETCOLUMNWIDTH, 1, 0), 139);
 
     clickOn(*main_, "UPin");
     ASSERT_NO_FATAL_FAILURE(rename());
@@ -336,6 +344,13 @@ TEST_F(Win32Windows, ListScrollBarMovesTheRows) {
     pumpMessages();
     ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 100);
     ASSERT_TRUE(IsWindowVisible(bar));
+    // Beside the scroll bar the names' column takes no more than what is
+    // left, so no horizontal bar comes for it.
+    RECT text;
+    GetClientRect(list, &text);
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), 30);
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0), std::min(139L, text.right - 30));
+    EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL, 0);
     SCROLLBARINFO own{};
     own.cbSize = sizeof own;
     ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &own));
