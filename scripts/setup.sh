@@ -8,7 +8,7 @@ if [ "$purpose" = windows ]; then
     # Only the 64-bit Wine: recommends would bring in the i386 one.
     packages=(cmake ninja-build binutils g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
               binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 googletest wine wine64
-              nsis unzip xvfb xauth xdotool imagemagick)
+              nsis unzip xvfb xauth xdotool imagemagick python3)
 else
     # dpkg-dev and file: the README's package commands (cpack -G DEB).
     packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
@@ -22,7 +22,7 @@ if [ "$purpose" = test ]; then
                clang-format-14)
     # The window's accessible tree and taskbar progress are checked on a
     # private session bus, by a screen reader's client library.
-    packages+=(dbus dbus-bin at-spi2-core python3-pyatspi x11-utils)
+    packages+=(dbus dbus-bin at-spi2-core python3 python3-pyatspi x11-utils)
 fi
 if [ "$purpose" = art ]; then
     packages+=(qt6-svg-dev) # the art program draws the scalable icon
