@@ -1,11 +1,13 @@
 #include "ui/win32/Unit1.h"
 
 #include "ui/win32/Unit2.h"
+#include "ui/win32/accessible.h"
 #include "ui/win32/application.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/ui_layout_Unit1.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -217,7 +219,7 @@ void TMainForm::activated(HWND from) {
         logic_.FormActivate();
 }
 
-bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+bool TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom != ListView)
@@ -246,6 +248,12 @@ bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& resu
         default:
             return false;
         }
+    }
+    if (message == WM_GETOBJECT) {
+        if (!accessible_)
+            accessible_ = accessibleItems();
+        result = answerGetObject(handle(), wParam, lParam, accessible_);
+        return result != 0;
     }
     if (message == kRunPosted) {
         runPosted();
@@ -472,6 +480,78 @@ void TMainForm::selectRowUnderPointer() {
     selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     selected.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(ListView, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&selected));
+}
+
+} // namespace velmora::win32
+
+namespace velmora::win32 {
+
+AccessibleItems TMainForm::accessibleItems() {
+    const auto hintOf = [](std::string_view control) {
+        for (const ControlLayout& c : kUnit1Layout) {
+            if (c.name == control)
+                return std::wstring(c.hint, c.hint + std::char_traits<char>::length(c.hint));
+        }
+        return std::wstring();
+    };
+    const auto areaOf = [this](std::string_view control) {
+        return [this, control] {
+            RECT area = rectOf(control);
+            MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+            return area;
+        };
+    };
+    const auto windowArea = [](HWND window) {
+        return [window] {
+            RECT area;
+            GetWindowRect(window, &area);
+            return area;
+        };
+    };
+    // Pressed later, from the window's own queue: the caller waits for the
+    // answer, and a command may open a modal dialog.
+    const auto later = [this](void (forms::TMainForm::*handler)()) {
+        return [this, handler] { post([this, handler] { (logic_.*handler)(); }); };
+    };
+    using Logic = forms::TMainForm;
+    std::vector<AccessibleItem> items;
+    const auto button = [&](std::string_view idle, std::string_view lit, Handler handler) {
+        items.push_back(
+            {hintOf(lit), ROLE_SYSTEM_PUSHBUTTON, areaOf(idle), {}, {}, later(handler)});
+    };
+    button("CloseIn", "CloseAc", &Logic::CloseAcClick);
+    button("MinimizeIn", "MinimizeAc", &Logic::MinimizeAcClick);
+    // Only where the button would light: with text in the box.
+    items.push_back(
+        {hintOf("RenameAc"), ROLE_SYSTEM_PUSHBUTTON, areaOf("RenameIn"), {}, {}, [this] {
+             post([this] {
+                 if (!folderText().empty())
+                     logic_.RenameAcClick();
+             });
+         }});
+    button("AboutIn", "AboutAc", &Logic::AboutAcClick);
+    button("FindIn", "FindAc", &Logic::FindAcClick);
+    items.push_back({L"Upper case",
+                     ROLE_SYSTEM_PUSHBUTTON,
+                     areaOf("UPin"),
+                     {},
+                     [this] { return Form::isShown("UPac"); },
+                     later(&Logic::UPinClick)});
+    items.push_back({L"Lower case",
+                     ROLE_SYSTEM_PUSHBUTTON,
+                     areaOf("LOin"),
+                     {},
+                     [this] { return Form::isShown("LOac"); },
+                     later(&Logic::LOinClick)});
+    items.push_back({L"Folder", ROLE_SYSTEM_TEXT, windowArea(FolderEdit), {}, {}, {}, FolderEdit});
+    items.push_back({L"Renamed files",
+                     ROLE_SYSTEM_LIST,
+                     windowArea(ListView),
+                     [list = ListView] { return IsWindowVisible(list) != FALSE; },
+                     {},
+                     {},
+                     ListView});
+    return std::make_shared<const std::vector<AccessibleItem>>(std::move(items));
 }
 
 } // namespace velmora::win32

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/Unit1.h"
+#include "ui/win32/accessible.h"
 #include "ui/win32/form.h"
 #include "ui/win32/skin_scroll_bar.h"
 #include "ui/win32/taskbar_progress.h"
@@ -71,6 +72,8 @@ private:
     void runPosted();
     // Hover selection without the focus that the list takes under Wine.
     void selectRowUnderPointer();
+    // The buttons, box and list as assistive technology sees them.
+    AccessibleItems accessibleItems();
 
     HWND FolderEdit = nullptr;
     HWND ListView = nullptr;
@@ -84,6 +87,7 @@ private:
     std::mutex postedLock_;
     std::deque<std::function<void()>> posted_;
     TaskbarProgress taskbar_{handle()};
+    AccessibleItems accessible_;
     forms::TMainForm logic_{*this};
 };
 
