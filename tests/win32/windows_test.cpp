@@ -483,6 +483,33 @@ TEST_F(Win32Windows, ListScrollBarMovesTheRows) {
     EXPECT_FALSE(IsWindowVisible(bar));
 }
 
+// The About window's OK button, read and pressed through MSAA.
+TEST_F(Win32Windows, AccessibleOKClosesAbout) {
+    pointAt(*main_, "AboutIn");
+    clickOn(*main_, "AboutAc");
+    ASSERT_TRUE(IsWindowVisible(about_->handle()));
+    IAccessible* client = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(about_->handle(), OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&client)),
+              S_OK);
+    VARIANT ok;
+    VariantInit(&ok);
+    ok.vt = VT_I4;
+    ok.lVal = 1;
+    BSTR name = nullptr;
+    ASSERT_EQ(client->get_accName(ok, &name), S_OK);
+    EXPECT_EQ(std::wstring(name), L"OK");
+    SysFreeString(name);
+    VARIANT role;
+    VariantInit(&role);
+    ASSERT_EQ(client->get_accRole(ok, &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+    ASSERT_EQ(client->accDoDefaultAction(ok), S_OK);
+    pumpMessages();
+    EXPECT_FALSE(IsWindowVisible(about_->handle()));
+    client->Release();
+}
+
 TEST_F(Win32Windows, AboutOpensWithOKLitAndOKCloses) {
     for (int round = 0; round < 2; ++round) {
         pointAt(*main_, "AboutIn");
