@@ -32,7 +32,8 @@ int run(int argc, char* argv[], const std::function<void(qt::TMainForm&)>& befor
     application.setWindowIcon(icon);
 
     qt::TMainForm MainForm;
-    qt::TAboutForm AboutForm;
+    // Owned by the main window: one taskbar entry for the program.
+    qt::TAboutForm AboutForm(&MainForm);
     MainForm.setAboutForm(&AboutForm);
 
     if (beforeShow)

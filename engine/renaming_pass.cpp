@@ -6,6 +6,7 @@
 #include "engine/internal/name_list.h"
 #include "engine/internal/plain_files.h"
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -102,6 +103,34 @@ void redoUntakenRespells(platform::Folder& folder, CaseRenamer& renamer, const N
     }
 }
 
+// Tells the sink how far the renames are, at most once per interval: the
+// clock is read only every few files, and the sink hears at the start.
+class ProgressReport {
+public:
+    ProgressReport(RowSink& sink, std::size_t total) : sink_(sink), total_(total) {
+        sink_.progress(0, total_);
+        last_ = Clock::now();
+    }
+    void at(std::size_t done) {
+        if (done % kStride != 0)
+            return;
+        const auto now = Clock::now();
+        if (now - last_ < kInterval)
+            return;
+        last_ = now;
+        sink_.progress(done, total_);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t kStride = 64;
+    static constexpr auto kInterval = std::chrono::milliseconds(250);
+
+    RowSink& sink_;
+    std::size_t total_;
+    Clock::time_point last_;
+};
+
 } // namespace
 
 void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t foundCount,
@@ -135,7 +164,11 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     std::string from;
     std::string to;
     std::int32_t renamedCount = 0;
+    ProgressReport progress(sink, oldNames.size());
     for (std::size_t i = 0; i < oldNames.size(); ++i) {
+        progress.at(i);
+        if (sink.stopRequested())
+            break;
         bool respelled = false;
         // A name already in case needs no call: renaming it to itself
         // succeeds while it exists, and the re-read below tells that.

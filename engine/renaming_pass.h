@@ -2,6 +2,7 @@
 
 #include "engine/platform/file_system.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <system_error>
@@ -40,6 +41,15 @@ public:
     // The folder could not be opened, or not be read to its end, so nothing
     // was renamed.
     virtual void folderFailed(std::error_code /*error*/) {}
+    // How far the renames are: `done` of `total` files visited. Called when
+    // they start and then a few times a second at most, from the thread
+    // that runs the pass; never once per file.
+    virtual void progress(std::size_t /*done*/, std::size_t /*total*/) {}
+    // Asked before each file's rename, never between the steps of one: true
+    // ends the renames there. The files renamed so far are still checked
+    // and reported as rows. May be asked from the thread that runs the pass
+    // while another sets it.
+    virtual bool stopRequested() const { return false; }
 };
 
 // Renames every plain file of the folder to all lower case (lowerMode) or all

@@ -7,38 +7,41 @@
 
 namespace velmora::forms {
 
-namespace {
+// Collects the renamed names away from the window, so that the list takes
+// them in one go on the window's thread; progress goes there by post.
+struct TMainForm::Pass final : engine::RowSink {
+    explicit Pass(MainView& view) : view_(view) {}
+    void appendRow(std::string_view name) override { rows.append(name); }
+    void showList() override { listed = true; }
+    void progress(std::size_t done, std::size_t total) override {
+        // Tasks run in order, so none of these comes after the pass's end.
+        view_.post([&view = view_, done, total] { view.showProgress(done, total); });
+    }
+    bool stopRequested() const override { return stop.load(std::memory_order_relaxed); }
 
-// Collects the renamed names so that the list takes them in one go.
-class ListSink final : public engine::RowSink {
-public:
-    explicit ListSink(MainView& view) : view_(view) {}
-    void appendRow(std::string_view name) override { rows_.append(name); }
-    void showList() override { view_.setShown(MainControl::ListView, true); }
-    ListRows& rows() { return rows_; }
-
-private:
     MainView& view_;
-    ListRows rows_;
+    ListRows rows;
+    bool listed = false;
+    std::atomic<bool> stop{false};
 };
-
-class BusyPointer {
-public:
-    explicit BusyPointer(MainView& view) : view_(view) { view_.setBusy(true); }
-    ~BusyPointer() { view_.setBusy(false); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    MainView& view_;
-};
-
-} // namespace
 
 void TMainForm::FormActivate() {
     if (!activatedBefore_)
         LowerMode = true;
     activatedBefore_ = true;
+}
+
+bool TMainForm::FormCloseQuery() {
+    if (!passRunning())
+        return true;
+    closeWhenDone_ = true;
+    stopPass();
+    return false;
+}
+
+void TMainForm::stopPass() {
+    if (pass_)
+        pass_->stop = true;
 }
 
 void TMainForm::MainImageMouseMove() {
@@ -80,7 +83,8 @@ void TMainForm::lightUp(MainControl lit, std::optional<MainControl> neighbour, b
 
 void TMainForm::CloseAcClick() {
     view_.setShown(MainControl::CloseAc, false);
-    view_.closeWindow();
+    if (FormCloseQuery())
+        view_.closeWindow();
 }
 
 void TMainForm::MinimizeAcClick() {
@@ -89,6 +93,8 @@ void TMainForm::MinimizeAcClick() {
 }
 
 void TMainForm::FindAcClick() {
+    if (passRunning())
+        return;
     FoundCount = 0;
     if (view_.isShown(MainControl::ListView)) {
         view_.clearRows();
@@ -104,17 +110,31 @@ void TMainForm::FindAcClick() {
 }
 
 void TMainForm::RenameAcClick() {
+    if (passRunning())
+        return;
     // The box can be emptied by typing while the button is lit.
     const std::string folder = view_.folderText();
     if (folder.empty())
         return;
     view_.clearRows();
-    {
-        const BusyPointer busy(view_);
-        ListSink sink(view_);
-        engine::runRenamingPass(folder, LowerMode, FoundCount, sink);
-        view_.appendRows(std::move(sink.rows()));
+    view_.setBusy(true);
+    pass_ = std::make_shared<Pass>(view_);
+    view_.runAside([pass = pass_, folder, lowerMode = LowerMode,
+                    cap = FoundCount] { engine::runRenamingPass(folder, lowerMode, cap, *pass); },
+                   [this] { passDone(); });
+}
+
+void TMainForm::passDone() {
+    const std::shared_ptr<Pass> pass = std::move(pass_);
+    view_.showProgress(0, 0);
+    view_.setBusy(false);
+    if (closeWhenDone_) {
+        view_.closeWindow();
+        return;
     }
+    if (pass->listed)
+        view_.setShown(MainControl::ListView, true);
+    view_.appendRows(std::move(pass->rows));
     view_.setShown(MainControl::RenameAc, false);
 }
 

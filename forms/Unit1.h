@@ -5,7 +5,11 @@
 
 #include "forms/list_rows.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,6 +42,20 @@ public:
     // A busy pointer while a long command runs.
     virtual void setBusy(bool busy) = 0;
 
+    // Runs work away from the window's thread, so that the window goes on
+    // painting and answering, then done on the window's thread. A view that
+    // has no other thread runs both at once.
+    virtual void runAside(std::function<void()> work, std::function<void()> done) {
+        work();
+        done();
+    }
+    // Runs task on the window's thread soon; callable from any thread. The
+    // view drops what is still waiting when it goes.
+    virtual void post(std::function<void()> task) { task(); }
+    // The progress of a long command on the taskbar button: done of total;
+    // a total of 0 takes it away.
+    virtual void showProgress(std::size_t /*done*/, std::size_t /*total*/) {}
+
     // Closing the main window ends the program.
     virtual void closeWindow() = 0;
     virtual void minimizeApplication() = 0;
@@ -55,6 +73,9 @@ public:
     TMainForm& operator=(const TMainForm&) = delete;
 
     void FormActivate();
+    // Asked before the main window closes: false while a pass runs, which
+    // then stops at its next file and closes the window itself.
+    bool FormCloseQuery();
     void MainImageMouseMove();
     void CloseInMouseMove();
     void MinimizeInMouseMove();
@@ -71,14 +92,25 @@ public:
 
     std::int32_t foundCount() const { return FoundCount; }
     bool lowerMode() const { return LowerMode; }
+    // Whether a renaming pass is running aside.
+    bool passRunning() const { return pass_ != nullptr; }
+    // Asks a running pass to stop at its next file. A view torn down while
+    // a pass runs calls this, then waits for its thread.
+    void stopPass();
 
 private:
     // Lights a pair's image after hiding its neighbour's, if the pair's
     // condition holds.
     void lightUp(MainControl lit, std::optional<MainControl> neighbour, bool condition = true);
 
+    struct Pass;
+    void passDone();
+
     MainView& view_;
     bool activatedBefore_ = false;
+    // The running pass, shared with the thread that runs it.
+    std::shared_ptr<Pass> pass_;
+    bool closeWhenDone_ = false;
 
     // The cap for the next renaming pass, set by each Find.
     std::int32_t FoundCount = 0;

@@ -9,7 +9,7 @@ if [ "$purpose" = windows ]; then
     # holds the sources that localedef makes the code-page tests' locales from.
     packages=(cmake ninja-build binutils g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
               binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 googletest wine wine64
-              nsis unzip xvfb xauth xdotool imagemagick locales)
+              nsis unzip xvfb xauth xdotool imagemagick locales python3)
 else
     # dpkg-dev and file: the README's package commands (cpack -G DEB).
     packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools fonts-dejavu-core
@@ -21,6 +21,9 @@ if [ "$purpose" = test ]; then
                e2fsprogs xfsprogs btrfs-progs dosfstools fusefat ntfs-3g samba smbnetfs iproute2
                imagemagick appstream appstream-compose desktop-file-utils lintian mmdebstrap
                clang-format-14 man-db)
+    # The window's accessible tree and taskbar progress are checked on a
+    # private session bus, by a screen reader's client library.
+    packages+=(dbus dbus-bin at-spi2-core python3 python3-pyatspi x11-utils)
 fi
 if [ "$purpose" = art ]; then
     packages+=(qt6-svg-dev) # the art program draws the scalable icon

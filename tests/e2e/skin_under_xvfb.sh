@@ -23,6 +23,8 @@ table=(
     "hint/shows-when-resting     1  point background; point find; wait 1.2; expect-hint"
     "hint/none-after-quick-click 1  point background; point find; click; wait 1.2; expect-dialog; expect-no-hint; key Escape"
     "scale/double-size-button    2  point background; shot; matches-bitmap FindIn 29 22"
+    "about/owned-by-main-window  1  about; expect-about-owned"
+    "dialog/keyboard-comes-back  1  point background; point find; click; wait 1; expect-dialog; key Escape; expect-focus; point outside; shot; box-shot; type abc; shot; box-changed"
 )
 
 fail() { echo "FAIL: $tag: $*" >&2; exit 1; }
@@ -71,11 +73,13 @@ step() {
         box) at 200 32 ;;
         background) at 60 120 ;;
         find) at 60 32 ;;
+        outside) xdotool mousemove 5 5 ;;
         row) at 200 $((48 + 2 + ($2 - 1) * 13 + 6)) ;;
         esac
         sleep 0.2
         ;;
     click) xdotool click 1 ;;
+    type) xdotool type --delay 5 "$1" && sleep 0.3 ;;
     key) xdotool key "$@" && sleep 0.2 ;;
     wheel) for _ in $(seq "$1"); do xdotool click 5; done ;;
     wait) sleep "$1" ;;
@@ -118,6 +122,24 @@ step() {
         at 240 100
         ;;
     memo-shot) cp "$(shot_file)" "$work/memo.png" ;;
+    box-shot) cp "$(shot_file)" "$work/box.png" ;;
+    box-changed) # typing with the pointer off the window reached the box
+        changed=$(compare -metric AE -crop "$(crop 126 23 189 18)" "$work/box.png" \
+            "$(shot_file)" null: 2>&1 || true)
+        [ "${changed%% *}" -gt 20 ] || fail "the typing did not reach the box"
+        ;;
+    expect-focus)
+        for _ in $(seq 20); do
+            [ "$(xdotool getwindowfocus)" = "$window" ] && return
+            sleep 0.1
+        done
+        fail "the keyboard focus is on $(xdotool getwindowfocus), not the window"
+        ;;
+    expect-about-owned) # one taskbar entry: the About window is the main window's
+        about=$(xdotool search --onlyvisible --name '^About Velmora$' | head -n 1)
+        xprop -id "$about" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$window")" ||
+            fail "the About window is not owned: $(xprop -id "$about" WM_TRANSIENT_FOR)"
+        ;;
     memo-unchanged)
         changed=$(compare -metric AE -crop "$(crop 164 40 150 145)" "$work/memo.png" \
             "$(shot_file)" null: 2>&1 || true)

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +53,33 @@ public:
         return answer_;
     }
     void setBusy(bool busy) override { log(busy ? "busy" : "idle"); }
+    // Runs a pass at once, or holds it until finish() while holding.
+    void runAside(std::function<void()> work, std::function<void()> done) override {
+        if (!hold_) {
+            work();
+            done();
+            return;
+        }
+        work_ = std::move(work);
+        done_ = std::move(done);
+    }
+    void post(std::function<void()> task) override { task(); }
+    // "DONE/TOTAL" per report, "-" where the progress is taken away.
+    void showProgress(std::size_t done, std::size_t total) override {
+        progress_ +=
+            (progress_.empty() ? "" : " ") +
+            (total == 0 ? std::string("-") : std::to_string(done) + "/" + std::to_string(total));
+    }
+    void hold() { hold_ = true; }
+    void finish() {
+        hold_ = false;
+        if (work_)
+            std::exchange(work_, nullptr)();
+        if (done_)
+            std::exchange(done_, nullptr)();
+    }
+    const std::string& progress() const { return progress_; }
+    void note(const std::string& call) { log(call); }
     void closeWindow() override { log("close"); }
     void minimizeApplication() override { log("minimize"); }
     void showAbout() override { log("about"); }
@@ -78,6 +107,10 @@ private:
     std::string answer_;
     std::vector<std::string> rows_;
     std::string calls_;
+    std::string progress_;
+    bool hold_ = false;
+    std::function<void()> work_;
+    std::function<void()> done_;
 };
 
 // Folders the steps name as $site (three files to rename, and a subfolder),
@@ -122,7 +155,8 @@ struct Case {
     const char* name;
     // Handlers by the control they belong to: an idle image's name is a move
     // over it, a lit image's name or UPin / LOin a click; "type:TEXT" sets
-    // the folder box, "answer:TEXT" the dialog's next answer.
+    // the folder box, "answer:TEXT" the dialog's next answer; "hold" keeps
+    // the next pass waiting until "finish"; "FormCloseQuery" notes its answer.
     std::vector<std::string> steps;
     const char* shown;
     const char* calls = "";
@@ -130,7 +164,8 @@ struct Case {
     std::int32_t foundCount = 0;
     const char* folder = nullptr; // unchecked when null
     std::vector<std::string> rows = {};
-    int rowCount = -1; // checked when rows alone do not tell it
+    int rowCount = -1;              // checked when rows alone do not tell it
+    const char* progress = nullptr; // unchecked when null
 };
 
 // Failures name the row, not its bytes.
@@ -159,6 +194,12 @@ void run(velmora::forms::TMainForm& form, FakeMainView& view, const std::string&
         view.setFolderText(step.substr(5));
     } else if (step.rfind("answer:", 0) == 0) {
         view.answer(step.substr(7));
+    } else if (step == "hold") {
+        view.hold();
+    } else if (step == "finish") {
+        view.finish();
+    } else if (step == "FormCloseQuery") {
+        view.note(form.FormCloseQuery() ? "may-close" : "stays");
     } else {
         const auto handler = handlers.find(step);
         ASSERT_NE(handler, handlers.end()) << "no handler for " << step;
@@ -190,6 +231,9 @@ TEST_P(MainLogic, Steps) {
         EXPECT_EQ(view.sortedRows(), c.rows);
     } else {
         EXPECT_EQ(static_cast<int>(view.sortedRows().size()), c.rowCount);
+    }
+    if (c.progress != nullptr) {
+        EXPECT_EQ(view.progress(), c.progress);
     }
 }
 
@@ -283,6 +327,38 @@ const Case kCases[] = {
      true,
      0,
      ""},
+    // A pass running aside.
+    {"pass_shows_progress_then_takes_it_away",
+     {"type:$site", "RenameIn", "RenameAc"},
+     "LOac ListView",
+     "busy idle",
+     true,
+     0,
+     "$site",
+     {"a.txt", "b.txt", "cc.txt"},
+     -1,
+     "0/3 -"},
+    {"pass_running_ignores_find_and_rename",
+     {"type:$site", "hold", "RenameIn", "RenameAc", "answer:$pair", "FindIn", "FindAc", "RenameAc",
+      "finish"},
+     "FindAc LOac ListView",
+     "busy idle",
+     true,
+     0,
+     "$site",
+     {"a.txt", "b.txt", "cc.txt"}},
+    {"pass_running_keeps_window_until_stopped_then_closes",
+     {"type:$site", "hold", "RenameIn", "RenameAc", "CloseIn", "CloseAc", "FormCloseQuery",
+      "finish", "FormCloseQuery"},
+     "LOac RenameAc",
+     "busy stays idle close may-close",
+     true,
+     0,
+     "$site",
+     {},
+     -1,
+     "0/3 -"},
+    {"idle_window_may_close", {"FormCloseQuery"}, "LOac", "may-close"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MainLogic, testing::ValuesIn(kCases),

@@ -108,7 +108,8 @@ bool CommandsTest::rename() {
     if (!c.RenameAc->isVisible())
         return false;
     clickAt(*form_, centreOf(*c.RenameAc));
-    return !c.RenameAc->isVisible();
+    // The pass runs aside; its end hides the button.
+    return QTest::qWaitFor([&] { return !c.RenameAc->isVisible(); }, 10000);
 }
 
 // "number name" per row, in list order.

@@ -28,8 +28,8 @@ private slots:
     void showsNamesDecodedAsFileNames_data();
     void showsNamesDecodedAsFileNames();
     void numbersRowsOnAndSelectsTheLast();
-    void litRowSpansTheWholeWidth_data();
-    void litRowSpansTheWholeWidth();
+    void litRowSpansBothColumns_data();
+    void litRowSpansBothColumns();
 };
 
 void ReportListTest::showsNamesDecodedAsFileNames_data() {
@@ -76,15 +76,15 @@ void ReportListTest::numbersRowsOnAndSelectsTheLast() {
     QCOMPARE(list.selectedRow(), 0);
 }
 
-void ReportListTest::litRowSpansTheWholeWidth_data() {
+void ReportListTest::litRowSpansBothColumns_data() {
     QTest::addColumn<int>("rows");
     QTest::newRow("fits/no-scroll-bar") << 3;
     QTest::newRow("past-its-height/beside-the-scroll-bar") << 30;
 }
 
-// The names' column fills the list to its right edge, whatever the bar
-// leaves of it; the numbers' column keeps its width.
-void ReportListTest::litRowSpansTheWholeWidth() {
+// The columns keep 30 and 139 pixels whether or not the scroll bar takes
+// its share, and the selected row is lit in both of them.
+void ReportListTest::litRowSpansBothColumns() {
     QFETCH(int, rows);
     velmora::qt::ReportList list;
     list.resize(189, 145);
@@ -96,8 +96,15 @@ void ReportListTest::litRowSpansTheWholeWidth() {
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     QCOMPARE(list.verticalScrollBar()->isVisible(), rows > 10);
     QCOMPARE(list.columnWidth(0), 30);
-    const QModelIndex last = list.model()->index(list.selectedRow(), 1);
-    QCOMPARE(list.visualRect(last).right(), list.viewport()->width() - 1);
+    QCOMPARE(list.columnWidth(1), 139);
+    const int row = list.selectedRow();
+    QCOMPARE(row, rows - 1);
+    const QModelIndex number = list.model()->index(row, 0);
+    const QModelIndex name = list.model()->index(row, 1);
+    QVERIFY(list.selectionModel()->isSelected(number));
+    QVERIFY(list.selectionModel()->isSelected(name));
+    QCOMPARE(list.visualRect(number).left(), 0);
+    QCOMPARE(list.visualRect(name).right(), 30 + 139 - 1);
 }
 
 VELMORA_UI_TEST_MAIN(ReportListTest)

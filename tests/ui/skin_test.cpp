@@ -90,8 +90,8 @@ void SkinTest::standardParts() {
     c.FolderEdit->setText(temp.path());
     pointAt(form, centreOf(*c.RenameIn));
     clickAt(form, centreOf(*c.RenameAc));
-    QVERIFY(c.ListView->isVisible());
-    QVERIFY(c.ListView->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(c.ListView->isVisible()); // the pass runs aside
+    QTRY_VERIFY(c.ListView->verticalScrollBar()->isVisible());
     if (focusInList)
         c.ListView->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(),

@@ -69,6 +69,20 @@ shot find-lit
 [ "$(pixels find-lit "$green" 85x21 29 22)" -gt 20 ] || fail "FIND 'EM did not light"
 [ "$(changed start find-lit 150x30 40 44)" -gt 200 ] || fail "no hint below FIND 'EM"
 
+# Back to the exact pixel of the window's last move after a visit to the box:
+# the move counts, and RENAME lights now that the box holds text.
+background
+at 60 58
+at 200 32
+xdotool click 1
+xdotool type --delay 5 x
+at 60 58
+shot rename-lit-again
+[ "$(pixels rename-lit-again "$green" 85x22 29 49)" -gt 20 ] ||
+    fail "RENAME did not light on a move back to the window's last pixel"
+at 200 32
+xdotool key BackSpace
+
 # A folder typed into the box, renamed to lower case, then to upper case.
 at 200 32
 xdotool click 1
@@ -87,14 +101,39 @@ rename_now "INDEX.HTML Images LOGO.GIF STYLE.CSS "
 background
 shot renamed-upper
 
+# With the list focused by Tab, Up moves the selection off the last row.
+at 200 32
+xdotool click 1
+xdotool key Tab
+shot tab-to-list
+xdotool key Up
+shot up-in-list
+[ "$(pixels tab-to-list "$green" 183x13 128 76)" -gt 20 ] || fail "the last row is not lit after Tab"
+[ "$(pixels up-in-list "$green" 183x13 128 63)" -gt 20 ] || fail "Up did not light the row above"
+[ "$(pixels up-in-list "$green" 183x13 128 76)" -lt 5 ] || fail "the last row is still lit after Up"
+
 # A row under the pointer in the focused list is lit in the skin's colours
 # across the list's width: a dark grey band with yellow-green letters.
 at 200 57
 xdotool click 1
 shot row-lit
 [ "$(pixels row-lit "$green" 183x14 128 50)" -gt 20 ] || fail "the row under the pointer is not lit"
-[ "$(pixels row-lit 'rgb(65,65,65)' 10x10 302 52)" -gt 80 ] ||
-    fail "the lit band does not reach the list's right edge"
+[ "$(pixels row-lit 'rgb(65,65,65)' 10x10 284 52)" -gt 80 ] ||
+    fail "the lit band does not reach the end of the names' column"
+[ "$(pixels row-lit 'rgb(65,65,65)' 10x10 300 52)" -lt 5 ] ||
+    fail "the lit band goes past the names' column of 139 pixels"
+
+# A pointer resting on a row leaves the keyboard where the user put it.
+at 200 32
+xdotool click 1
+at 200 70
+sleep 1
+shot resting-on-list
+xdotool type --delay 5 Q
+shot typed-while-resting
+[ "$(changed resting-on-list typed-while-resting 189x18 126 23)" -gt 20 ] ||
+    fail "typing did not reach the box while the pointer rested on the list"
+xdotool key BackSpace
 
 # About opens over the main window, with OK lit, and OK closes it.
 at 71 161

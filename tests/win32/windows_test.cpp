@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -177,6 +178,12 @@ protected:
         pointAt(*main_, "RenameIn");
         ASSERT_TRUE(main_->isShown("RenameAc"));
         clickOn(*main_, "RenameAc");
+        // The pass runs on a thread of its own; its end hides the button.
+        for (int i = 0; i < 1000 && main_->isShown("RenameAc"); ++i) {
+            pumpMessages();
+            Sleep(10);
+        }
+        pumpMessages();
         EXPECT_FALSE(main_->isShown("RenameAc"));
     }
 
@@ -280,6 +287,83 @@ TEST_F(Win32Windows, SelectorChoosesTheCase) {
     EXPECT_TRUE(main_->lowerMode());
 }
 
+// A screen reader's client reads the buttons, the box and the list through
+// MSAA, each once, and presses the buttons; RENAME acts only with a folder in
+// the box, as it would light only then.
+TEST_F(Win32Windows, AccessibleButtonsBoxAndList) {
+    IAccessible* client = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(main_->handle(), OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&client)),
+              S_OK);
+    struct Expected {
+        const wchar_t* name;
+        long role;
+    };
+    const Expected expected[] = {
+        {L"Close Velmora", ROLE_SYSTEM_PUSHBUTTON},
+        {L"Minimize Velmora", ROLE_SYSTEM_PUSHBUTTON},
+        {L"Rename files in selected folder", ROLE_SYSTEM_PUSHBUTTON},
+        {L"About Velmora", ROLE_SYSTEM_PUSHBUTTON},
+        {L"Find files to rename", ROLE_SYSTEM_PUSHBUTTON},
+        {L"Upper case", ROLE_SYSTEM_PUSHBUTTON},
+        {L"Lower case", ROLE_SYSTEM_PUSHBUTTON},
+        {L"Folder", ROLE_SYSTEM_TEXT},
+        {L"Renamed files", ROLE_SYSTEM_LIST},
+    };
+    long count = 0;
+    ASSERT_EQ(client->get_accChildCount(&count), S_OK);
+    ASSERT_EQ(count, static_cast<long>(std::size(expected)));
+    const auto child = [](long id) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = id;
+        return v;
+    };
+    const auto state = [&](long id) {
+        VARIANT s;
+        VariantInit(&s);
+        client->get_accState(child(id), &s);
+        return s.lVal;
+    };
+    for (long id = 1; id <= count; ++id) {
+        BSTR name = nullptr;
+        ASSERT_EQ(client->get_accName(child(id), &name), S_OK);
+        EXPECT_EQ(std::wstring(name), expected[id - 1].name);
+        SysFreeString(name);
+        VARIANT role;
+        VariantInit(&role);
+        ASSERT_EQ(client->get_accRole(child(id), &role), S_OK);
+        EXPECT_EQ(role.lVal, expected[id - 1].role);
+    }
+    const long upper = 6, lower = 7, rename = 3;
+    EXPECT_TRUE(state(lower) & STATE_SYSTEM_CHECKED);
+    EXPECT_FALSE(state(upper) & STATE_SYSTEM_CHECKED);
+    EXPECT_TRUE(state(9) & STATE_SYSTEM_INVISIBLE) << "the list is hidden at start";
+
+    // Presses run from the window's queue, as clicks would.
+    ASSERT_EQ(client->accDoDefaultAction(child(upper)), S_OK);
+    pumpMessages();
+    EXPECT_FALSE(main_->lowerMode());
+    EXPECT_TRUE(state(upper) & STATE_SYSTEM_CHECKED);
+    EXPECT_FALSE(state(lower) & STATE_SYSTEM_CHECKED);
+
+    ASSERT_EQ(client->accDoDefaultAction(child(rename)), S_OK); // an empty box
+    pumpMessages();
+    EXPECT_EQ(filesIn(folder_),
+              (std::vector<std::string>{"Images", "Index.HTML", "Logo.GIF", "Style.CSS"}));
+    SetWindowTextA(main_->folderEdit(), folder_.string().c_str());
+    ASSERT_EQ(client->accDoDefaultAction(child(rename)), S_OK);
+    for (int i = 0; i < 1000 && !IsWindowVisible(main_->listView()); ++i) {
+        pumpMessages();
+        Sleep(10);
+    }
+    EXPECT_EQ(filesIn(folder_),
+              (std::vector<std::string>{"INDEX.HTML", "Images", "LOGO.GIF", "STYLE.CSS"}));
+    EXPECT_FALSE(state(9) & STATE_SYSTEM_INVISIBLE);
+    client->Release();
+}
+
 TEST_F(Win32Windows, FindThenRenameListsTheRenamedFiles) {
     ASSERT_NO_FATAL_FAILURE(find(folder_.string()));
     EXPECT_EQ(captions_, std::vector<std::string>{"Select folder"});
@@ -303,6 +387,8 @@ TEST_F(Win32Windows, FindThenRenameListsTheRenamedFiles) {
     EXPECT_EQ(
         SendMessageA(main_->listView(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
         2);
+    EXPECT_EQ(SendMessageA(main_->listView(), LVM_GETCOLUMNWIDTH, 0, 0), 30);
+    EXPECT_EQ(SendMessageA(main_->listView(), LVM_GETCOLUMNWIDTH, 1, 0), 139);
 
     clickOn(*main_, "UPin");
     ASSERT_NO_FATAL_FAILURE(rename());
@@ -336,6 +422,13 @@ TEST_F(Win32Windows, ListScrollBarMovesTheRows) {
     pumpMessages();
     ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 100);
     ASSERT_TRUE(IsWindowVisible(bar));
+    // Beside the scroll bar the names' column takes no more than what is
+    // left, so no horizontal bar comes for it.
+    RECT text;
+    GetClientRect(list, &text);
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), 30);
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0), std::min(139L, text.right - 30));
+    EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL, 0);
     SCROLLBARINFO own{};
     own.cbSize = sizeof own;
     ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &own));
@@ -388,6 +481,33 @@ TEST_F(Win32Windows, ListScrollBarMovesTheRows) {
 
     ASSERT_NO_FATAL_FAILURE(find({})); // the list goes, and its bar with it
     EXPECT_FALSE(IsWindowVisible(bar));
+}
+
+// The About window's OK button, read and pressed through MSAA.
+TEST_F(Win32Windows, AccessibleOKClosesAbout) {
+    pointAt(*main_, "AboutIn");
+    clickOn(*main_, "AboutAc");
+    ASSERT_TRUE(IsWindowVisible(about_->handle()));
+    IAccessible* client = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(about_->handle(), OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&client)),
+              S_OK);
+    VARIANT ok;
+    VariantInit(&ok);
+    ok.vt = VT_I4;
+    ok.lVal = 1;
+    BSTR name = nullptr;
+    ASSERT_EQ(client->get_accName(ok, &name), S_OK);
+    EXPECT_EQ(std::wstring(name), L"OK");
+    SysFreeString(name);
+    VARIANT role;
+    VariantInit(&role);
+    ASSERT_EQ(client->get_accRole(ok, &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+    ASSERT_EQ(client->accDoDefaultAction(ok), S_OK);
+    pumpMessages();
+    EXPECT_FALSE(IsWindowVisible(about_->handle()));
+    client->Release();
 }
 
 TEST_F(Win32Windows, AboutOpensWithOKLitAndOKCloses) {

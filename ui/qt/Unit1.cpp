@@ -2,12 +2,15 @@
 
 #include "ui/qt/Unit2.h"
 #include "ui/qt/application.h"
+#include "ui/qt/taskbar_progress.h"
 #include "ui_Unit1.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QThread>
 #include <utility>
 
 namespace velmora::qt {
@@ -32,9 +35,54 @@ TMainForm::TMainForm(QWidget* parent)
     fitToBackground(*controls_->MainImage);
     controls_->FolderEdit->setFocus();
     connectHandlers();
+    exposeControls();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The pass reports to this window: it must end first.
+    if (worker_ != nullptr) {
+        logic_.stopPass();
+        worker_->wait();
+        delete worker_;
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!logic_.FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    Form::closeEvent(event);
+}
+
+// Names, roles and press actions for assistive technology. Each button is
+// its idle image, named by its lit image's hint; the press acts as a click
+// on the lit image would.
+void TMainForm::exposeControls() {
+    auto& c = *controls_;
+    auto& l = logic_;
+    using Logic = forms::TMainForm;
+    const auto button = [&](qt::Image* idle, const qt::Image* lit, void (Logic::*handler)()) {
+        idle->exposeAs(qt::Image::Role::Button, lit->toolTip());
+        connect(idle, &qt::Image::actionInvoked, this, [&l, handler] { (l.*handler)(); });
+    };
+    button(c.CloseIn, c.CloseAc, &Logic::CloseAcClick);
+    button(c.MinimizeIn, c.MinimizeAc, &Logic::MinimizeAcClick);
+    button(c.FindIn, c.FindAc, &Logic::FindAcClick);
+    button(c.AboutIn, c.AboutAc, &Logic::AboutAcClick);
+    // Only where the button would light: with text in the box.
+    c.RenameIn->exposeAs(qt::Image::Role::Button, c.RenameAc->toolTip());
+    connect(c.RenameIn, &qt::Image::actionInvoked, this, [this] {
+        if (!controls_->FolderEdit->text().isEmpty())
+            logic_.RenameAcClick();
+    });
+    c.UPin->exposeAs(qt::Image::Role::Toggle, tr("Upper case"), c.UPac);
+    c.LOin->exposeAs(qt::Image::Role::Toggle, tr("Lower case"), c.LOac);
+    connect(c.UPin, &qt::Image::actionInvoked, this, [&l] { l.UPinClick(); });
+    connect(c.LOin, &qt::Image::actionInvoked, this, [&l] { l.LOinClick(); });
+    c.FolderEdit->setAccessibleName(tr("Folder"));
+    c.ListView->setAccessibleName(tr("Renamed files"));
+}
 
 void TMainForm::connectHandlers() {
     auto& c = *controls_;
@@ -110,6 +158,10 @@ void TMainForm::appendRows(forms::ListRows&& rows) {
 
 std::string TMainForm::pickFolder(const std::string& caption) {
     const QString folder = pickFolder_(this, QString::fromLocal8Bit(bytesOf(caption)));
+    // Without a window manager the keyboard would stay where the dialog
+    // left it, on the root window.
+    if (isVisible() && !isMinimized())
+        activateWindow();
     return QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
 }
 
@@ -118,6 +170,26 @@ void TMainForm::setBusy(bool busy) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();
+}
+
+void TMainForm::runAside(std::function<void()> work, std::function<void()> done) {
+    worker_ = QThread::create(std::move(work));
+    // Queued behind every task the work posted, so done comes last.
+    connect(worker_, &QThread::finished, this, [this, done = std::move(done)] {
+        worker_->wait();
+        delete worker_;
+        worker_ = nullptr;
+        done();
+    });
+    worker_->start();
+}
+
+void TMainForm::post(std::function<void()> task) {
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+void TMainForm::showProgress(std::size_t done, std::size_t total) {
+    showTaskbarProgress(done, total);
 }
 
 void TMainForm::closeWindow() {

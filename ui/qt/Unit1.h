@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QThread;
+
 namespace Ui {
 class TMainForm;
 }
@@ -35,8 +37,13 @@ public:
     std::int32_t foundCount() const { return logic_.foundCount(); }
     bool lowerMode() const { return logic_.lowerMode(); }
 
+protected:
+    // While a pass runs, the window stays until the pass has stopped.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void connectHandlers();
+    void exposeControls();
     QWidget* control(forms::MainControl control) const;
 
     bool isShown(forms::MainControl control) const override;
@@ -47,6 +54,9 @@ private:
     void appendRows(forms::ListRows&& rows) override;
     std::string pickFolder(const std::string& caption) override;
     void setBusy(bool busy) override;
+    void runAside(std::function<void()> work, std::function<void()> done) override;
+    void post(std::function<void()> task) override;
+    void showProgress(std::size_t done, std::size_t total) override;
     void closeWindow() override;
     void minimizeApplication() override;
     void showAbout() override;
@@ -54,6 +64,7 @@ private:
     std::unique_ptr<Ui::TMainForm> controls_;
     TAboutForm* AboutForm = nullptr;
     FolderPicker pickFolder_;
+    QThread* worker_ = nullptr;
     forms::TMainForm logic_{*this};
 };
 

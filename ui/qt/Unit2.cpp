@@ -6,6 +6,9 @@ namespace velmora::qt {
 
 TAboutForm::TAboutForm(QWidget* parent)
     : Form(parent), controls_(std::make_unique<Ui::TAboutForm>()) {
+    // A dialog's window is marked as its owner's, so taskbars show the
+    // program once; a plain window with an owner is not.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     controls_->setupUi(this);
     fitToBackground(*controls_->Image1);
     controls_->Memo->setFocus();
@@ -13,6 +16,10 @@ TAboutForm::TAboutForm(QWidget* parent)
     connect(controls_->Image1, &qt::Image::mouseMoved, this, [&l] { l.Image1MouseMove(); });
     connect(controls_->OKin, &qt::Image::mouseMoved, this, [&l] { l.OKinMouseMove(); });
     connect(controls_->OKac, &qt::Image::clicked, this, [&l] { l.OKacClick(); });
+    // For assistive technology the OK button is its idle image, pressed as
+    // the lit one is clicked.
+    controls_->OKin->exposeAs(qt::Image::Role::Button, tr("OK"));
+    connect(controls_->OKin, &qt::Image::actionInvoked, this, [&l] { l.OKacClick(); });
 }
 
 TAboutForm::~TAboutForm() = default;

@@ -1,5 +1,6 @@
 #include "ui/qt/form.h"
 
+#include "ui/qt/accessible.h"
 #include "ui/qt/application.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHi
     setAttribute(Qt::WA_AlwaysShowToolTips);
     static const bool connected = [] {
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &Form::trackFocus);
+        installAccessibility();
         return true;
     }();
     Q_UNUSED(connected);

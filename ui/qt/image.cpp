@@ -36,6 +36,16 @@ void Image::setPicture(const QString& path) {
         resize(size);
 }
 
+void Image::exposeAs(Role role, const QString& name, const Image* lit) {
+    role_ = role;
+    lit_ = lit;
+    setAccessibleName(name);
+}
+
+bool Image::isChecked() const {
+    return role_ == Role::Toggle && lit_ != nullptr && !lit_->isHidden();
+}
+
 QString Image::doubleSizePath(const QString& path) {
     const QFileInfo file(path);
     const QString suffix = file.suffix();

@@ -22,10 +22,22 @@ public:
     // Where the double-size twin of a bitmap would be.
     static QString doubleSizePath(const QString& path);
 
+    // How assistive technology sees an image. A picture is not shown to it
+    // at all: a background, or the lit image of a button, which would
+    // otherwise show the button twice. A button's idle image stands for the
+    // whole button; a toggle is checked while its lit image shows.
+    enum class Role { Picture, Button, Toggle };
+    void exposeAs(Role role, const QString& name, const Image* lit = nullptr);
+    Role accessibleRole() const { return role_; }
+    bool isChecked() const;
+    // What assistive technology's press does: the button's command.
+    void invokeAction() { emit actionInvoked(); }
+
 signals:
     void mouseMoved(QPoint position);
     // A press and a release of the left button, both inside the control.
     void clicked();
+    void actionInvoked();
 
 protected:
     bool event(QEvent* event) override;
@@ -43,6 +55,8 @@ private:
     static QPoint lastPointer_;
 
     QString picture_;
+    Role role_ = Role::Picture;
+    const Image* lit_ = nullptr;
     // Each decoded at its first paint.
     QPixmap pixmap_;
     QPixmap doubleSize_;

@@ -66,11 +66,12 @@ ReportList::ReportList(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(SelectRows);
     // Selecting a row must not scroll the list away from its first rows.
     setAutoScroll(false);
-    // The names' column reaches the list's right edge, beside the scroll bar
-    // once there is one: a lit row spans the whole width.
+    // Fixed columns, whatever the scroll bar leaves; a lit row spans both.
     horizontalHeader()->setMinimumSectionSize(0);
-    horizontalHeader()->setStretchLastSection(true);
-    setColumnWidth(0, 30);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setColumnWidth(0, kNumberWidth);
+    setColumnWidth(1, kNameWidth);
     // All rows share one height (fitRowHeight): no row is measured on its own.
     verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -36,6 +36,10 @@ class ReportList : public QTableView {
 public:
     explicit ReportList(QWidget* parent = nullptr);
 
+    // The columns' widths: the row number's, then the name's.
+    static constexpr int kNumberWidth = 30;
+    static constexpr int kNameWidth = 139;
+
     ReportModel& rows() { return model_; }
     // Appends rows and selects the last one.
     void appendRows(velmora::forms::ListRows&& rows);

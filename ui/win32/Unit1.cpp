@@ -2,13 +2,16 @@
 
 #include "engine/platform/wtf8.h"
 #include "ui/win32/Unit2.h"
+#include "ui/win32/accessible.h"
 #include "ui/win32/application.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/ui_layout_Unit1.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 
 namespace velmora::win32 {
@@ -18,6 +21,9 @@ using engine::platform::widen;
 using forms::MainControl;
 
 namespace {
+
+// Posted to the main window: tasks wait in its queue.
+constexpr UINT kRunPosted = WM_APP + 1;
 
 const char* nameOf(MainControl control) {
     switch (control) {
@@ -39,6 +45,61 @@ const char* nameOf(MainControl control) {
         return "ListView";
     }
     return "";
+}
+
+// The row a navigation key selects from the selected one, or -1 for a key
+// that moves nothing.
+int rowForKey(HWND list, WPARAM key) {
+    const auto count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    if (count == 0)
+        return -1;
+    const auto selected = static_cast<int>(
+        SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    const int page =
+        std::max(1, static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)) - 1);
+    int row;
+    switch (key) {
+    case VK_UP:
+        row = selected - 1;
+        break;
+    case VK_DOWN:
+        row = selected + 1;
+        break;
+    case VK_PRIOR:
+        row = selected - page;
+        break;
+    case VK_NEXT:
+        row = selected + page;
+        break;
+    case VK_HOME:
+        row = 0;
+        break;
+    case VK_END:
+        row = count - 1;
+        break;
+    default:
+        return -1;
+    }
+    return std::clamp(row, 0, count - 1);
+}
+
+// The arrow, page, Home and End keys select rows from the selected one.
+LRESULT CALLBACK moveSelectionByKeys(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR, DWORD_PTR) {
+    if (message == WM_KEYDOWN) {
+        const int row = rowForKey(list, wParam);
+        if (row >= 0) {
+            LVITEMW selected{};
+            selected.stateMask = LVIS_SELECTED;
+            selected.state = LVIS_SELECTED;
+            SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&selected));
+            SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+            return 0;
+        }
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(list, &moveSelectionByKeys, 0);
+    }
+    return DefSubclassProc(list, message, wParam, lParam);
 }
 
 int CALLBACK titleFolderDialog(HWND dialog, UINT message, LPARAM, LPARAM title) {
@@ -94,6 +155,8 @@ TMainForm::TMainForm()
     // The lit row alone shows where the list stands: no focus frame.
     SendMessageW(ListView, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
     SendMessageW(ListView, LVM_SETCALLBACKMASK, LVIS_FOCUSED, 0);
+    // The list keeps no focused row now, which its own keys move from.
+    SetWindowSubclass(ListView, &moveSelectionByKeys, 0, 0);
     SendMessageW(ListView, LVM_SETBKCOLOR, 0, RGB(0, 0, 0));
     SendMessageW(ListView, LVM_SETTEXTBKCOLOR, 0, RGB(0, 0, 0));
     SendMessageW(ListView, LVM_SETTEXTCOLOR, 0, skin::kMidGrey);
@@ -165,7 +228,7 @@ void TMainForm::activated(HWND from) {
         logic_.FormActivate();
 }
 
-bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+bool TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom != ListView)
@@ -178,6 +241,10 @@ bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& resu
         case NM_CUSTOMDRAW:
             result = drawRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
             return true;
+        case NM_HOVER:
+            selectRowUnderPointer();
+            result = 1; // the list's own hover selection would take the focus
+            return true;
         case LVN_ODFINDITEMA:
         case LVN_ODFINDITEMW:
             // No search by typing: the list keeps no texts to search in.
@@ -186,6 +253,22 @@ bool TMainForm::handleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& resu
         default:
             return false;
         }
+    }
+    if (message == WM_GETOBJECT) {
+        if (!accessible_)
+            accessible_ = accessibleItems();
+        result = answerGetObject(handle(), wParam, lParam, accessible_);
+        return result != 0;
+    }
+    if (message == kRunPosted) {
+        runPosted();
+        result = 0;
+        return true;
+    }
+    // While a pass runs, the window stays until the pass has stopped.
+    if (message == WM_CLOSE && !logic_.FormCloseQuery()) {
+        result = 0;
+        return true;
     }
     if (message == WM_DESTROY) {
         // Closing the main window ends the program.
@@ -225,10 +308,14 @@ void TMainForm::clearRows() {
 }
 
 void TMainForm::fitLastColumn() {
-    // The names' column reaches the list's right edge, beside the scroll bar
-    // once there is one: a lit row spans the whole width, and the list never
-    // needs a horizontal scroll bar for a single pixel.
-    SendMessageW(ListView, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER);
+    // The names' column keeps its width; only beside the scroll bar, where
+    // the list is two pixels narrower than the two columns here, it gives
+    // them up rather than bring a horizontal scroll bar. A lit row spans
+    // both columns.
+    RECT text;
+    GetClientRect(ListView, &text);
+    const int width = std::min(scaled(139), static_cast<int>(text.right) - scaled(30));
+    SendMessageW(ListView, LVM_SETCOLUMNWIDTH, 1, std::max(width, 0));
 }
 
 LRESULT TMainForm::drawRow(NMLVCUSTOMDRAW& draw) {
@@ -330,6 +417,139 @@ void TMainForm::showAbout() {
         return;
     AboutForm->show();
     SetFocus(AboutForm->memo());
+}
+
+} // namespace velmora::win32
+
+namespace velmora::win32 {
+
+TMainForm::~TMainForm() {
+    // The pass reports to this window: it must end first.
+    if (worker_.joinable()) {
+        logic_.stopPass();
+        worker_.join();
+    }
+}
+
+void TMainForm::runAside(std::function<void()> work, std::function<void()> done) {
+    worker_ = std::thread([this, work = std::move(work), done = std::move(done)]() mutable {
+        work();
+        // Behind every task the work posted, so done comes last.
+        post([this, done = std::move(done)] {
+            worker_.join();
+            done();
+        });
+    });
+}
+
+void TMainForm::post(std::function<void()> task) {
+    {
+        const std::lock_guard<std::mutex> lock(postedLock_);
+        posted_.push_back(std::move(task));
+    }
+    PostMessageW(handle(), kRunPosted, 0, 0);
+}
+
+void TMainForm::runPosted() {
+    std::function<void()> task;
+    {
+        const std::lock_guard<std::mutex> lock(postedLock_);
+        if (posted_.empty())
+            return;
+        task = std::move(posted_.front());
+        posted_.pop_front();
+    }
+    task();
+}
+
+void TMainForm::showProgress(std::size_t done, std::size_t total) {
+    taskbar_.show(done, total);
+}
+
+void TMainForm::selectRowUnderPointer() {
+    LVHITTESTINFO hit{};
+    GetCursorPos(&hit.pt);
+    ScreenToClient(ListView, &hit.pt);
+    const auto row =
+        static_cast<int>(SendMessageW(ListView, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (row < 0)
+        return;
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(ListView, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&selected));
+}
+
+} // namespace velmora::win32
+
+namespace velmora::win32 {
+
+AccessibleItems TMainForm::accessibleItems() {
+    const auto hintOf = [](std::string_view control) {
+        for (const ControlLayout& c : kUnit1Layout) {
+            if (c.name == control)
+                return std::wstring(c.hint, c.hint + std::char_traits<char>::length(c.hint));
+        }
+        return std::wstring();
+    };
+    const auto areaOf = [this](std::string_view control) {
+        return [this, control] {
+            RECT area = rectOf(control);
+            MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+            return area;
+        };
+    };
+    const auto windowArea = [](HWND window) {
+        return [window] {
+            RECT area;
+            GetWindowRect(window, &area);
+            return area;
+        };
+    };
+    // Pressed later, from the window's own queue: the caller waits for the
+    // answer, and a command may open a modal dialog.
+    const auto later = [this](void (forms::TMainForm::*handler)()) {
+        return [this, handler] { post([this, handler] { (logic_.*handler)(); }); };
+    };
+    using Logic = forms::TMainForm;
+    std::vector<AccessibleItem> items;
+    const auto button = [&](std::string_view idle, std::string_view lit, Handler handler) {
+        items.push_back(
+            {hintOf(lit), ROLE_SYSTEM_PUSHBUTTON, areaOf(idle), {}, {}, later(handler)});
+    };
+    button("CloseIn", "CloseAc", &Logic::CloseAcClick);
+    button("MinimizeIn", "MinimizeAc", &Logic::MinimizeAcClick);
+    // Only where the button would light: with text in the box.
+    items.push_back(
+        {hintOf("RenameAc"), ROLE_SYSTEM_PUSHBUTTON, areaOf("RenameIn"), {}, {}, [this] {
+             post([this] {
+                 if (!folderText().empty())
+                     logic_.RenameAcClick();
+             });
+         }});
+    button("AboutIn", "AboutAc", &Logic::AboutAcClick);
+    button("FindIn", "FindAc", &Logic::FindAcClick);
+    items.push_back({L"Upper case",
+                     ROLE_SYSTEM_PUSHBUTTON,
+                     areaOf("UPin"),
+                     {},
+                     [this] { return Form::isShown("UPac"); },
+                     later(&Logic::UPinClick)});
+    items.push_back({L"Lower case",
+                     ROLE_SYSTEM_PUSHBUTTON,
+                     areaOf("LOin"),
+                     {},
+                     [this] { return Form::isShown("LOac"); },
+                     later(&Logic::LOinClick)});
+    items.push_back({L"Folder", ROLE_SYSTEM_TEXT, windowArea(FolderEdit), {}, {}, {}, FolderEdit});
+    items.push_back({L"Renamed files",
+                     ROLE_SYSTEM_LIST,
+                     windowArea(ListView),
+                     [list = ListView] { return IsWindowVisible(list) != FALSE; },
+                     {},
+                     {},
+                     ListView});
+    return std::make_shared<const std::vector<AccessibleItem>>(std::move(items));
 }
 
 } // namespace velmora::win32

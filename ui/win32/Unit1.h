@@ -3,14 +3,19 @@
 #pragma once
 
 #include "forms/Unit1.h"
+#include "ui/win32/accessible.h"
 #include "ui/win32/form.h"
 #include "ui/win32/skin_scroll_bar.h"
+#include "ui/win32/taskbar_progress.h"
 
 #include <commctrl.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace velmora::win32 {
 
@@ -23,6 +28,7 @@ public:
     using FolderPicker = std::function<std::string(HWND owner, const std::string& caption)>;
 
     TMainForm();
+    ~TMainForm() override;
 
     // Controls by their names in the layout.
     using Form::isShown;
@@ -59,6 +65,14 @@ private:
     void closeWindow() override;
     void minimizeApplication() override;
     void showAbout() override;
+    void runAside(std::function<void()> work, std::function<void()> done) override;
+    void post(std::function<void()> task) override;
+    void showProgress(std::size_t done, std::size_t total) override;
+    void runPosted();
+    // Hover selection without the focus that the list takes under Wine.
+    void selectRowUnderPointer();
+    // The buttons, box and list as assistive technology sees them.
+    AccessibleItems accessibleItems();
 
     HWND FolderEdit = nullptr;
     HWND ListView = nullptr;
@@ -67,6 +81,12 @@ private:
     forms::ListRows rows_;
     TAboutForm* AboutForm = nullptr;
     FolderPicker pickFolder_;
+    // The pass's thread, and the tasks it left for the window's thread.
+    std::thread worker_;
+    std::mutex postedLock_;
+    std::deque<std::function<void()>> posted_;
+    TaskbarProgress taskbar_{handle()};
+    AccessibleItems accessible_;
     forms::TMainForm logic_{*this};
 };
 

@@ -3,6 +3,11 @@
 #include "ui/win32/controls.h"
 #include "ui/win32/ui_layout_Unit2.h"
 
+#include <oleacc.h>
+
+#include <memory>
+#include <vector>
+
 namespace velmora::win32 {
 
 TAboutForm::TAboutForm(HWND owner) : Form(kUnit2Layout, owner, "About Velmora"), owner_(owner) {
@@ -23,6 +28,40 @@ void TAboutForm::mouseMoved(std::string_view control) {
 void TAboutForm::clicked(std::string_view control) {
     if (control == "OKac")
         logic_.OKacClick();
+}
+
+// For assistive technology the OK button is its idle image, pressed as the
+// lit one is clicked.
+bool TAboutForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message != WM_GETOBJECT)
+        return false;
+    if (!accessible_) {
+        std::vector<AccessibleItem> items;
+        items.push_back({L"OK",
+                         ROLE_SYSTEM_PUSHBUTTON,
+                         [this] {
+                             RECT area = rectOf("OKin");
+                             MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+                             return area;
+                         },
+                         {},
+                         {},
+                         [this] { logic_.OKacClick(); }});
+        items.push_back({L"",
+                         ROLE_SYSTEM_TEXT,
+                         [memo = Memo] {
+                             RECT area;
+                             GetWindowRect(memo, &area);
+                             return area;
+                         },
+                         {},
+                         {},
+                         {},
+                         Memo});
+        accessible_ = std::make_shared<const std::vector<AccessibleItem>>(std::move(items));
+    }
+    result = answerGetObject(handle(), wParam, lParam, accessible_);
+    return result != 0;
 }
 
 bool TAboutForm::isOKLit() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/Unit2.h"
+#include "ui/win32/accessible.h"
 #include "ui/win32/form.h"
 
 namespace velmora::win32 {
@@ -16,6 +17,7 @@ public:
 private:
     void mouseMoved(std::string_view control) override;
     void clicked(std::string_view control) override;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
     bool isOKLit() const override;
     void setOKLit(bool lit) override;
@@ -23,6 +25,7 @@ private:
 
     HWND owner_;
     HWND Memo = nullptr;
+    AccessibleItems accessible_;
     forms::TAboutForm logic_{*this};
 };
 

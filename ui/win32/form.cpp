@@ -331,6 +331,12 @@ LRESULT Form::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SETCURSOR:
+        // A move over a child window (the box, the list) is motion this
+        // window does not see: a move back to its last pixel must count.
+        // This comes while the move is read, before it is dispatched: the
+        // message position would still be the last one's.
+        if (reinterpret_cast<HWND>(wParam) != window_ && HIWORD(lParam) == WM_MOUSEMOVE)
+            GetCursorPos(&lastPointer_);
         if (reinterpret_cast<HWND>(wParam) == window_ && LOWORD(lParam) == HTCLIENT) {
             updateCursor();
             return TRUE;
