@@ -71,11 +71,15 @@ public:
     virtual bool list(const EntryVisitor& visit) = 0;
 
     // Renames `from` to `to`, never replacing another entry. Where the file
-    // system has no refusing rename, it looks first and renames plainly.
+    // system has no refusing rename, it links `to` and removes `from`; where
+    // it has no links either, it creates `to` exclusively as a placeholder
+    // and renames over it (see fs_posix.cpp for the gap that remains).
     virtual RenameStatus renameNoReplace(const std::string& from, const std::string& to) = 0;
 
     // Whether renameNoReplace is carried out by one refusing call. False
-    // leaves a short gap between the look and the rename.
+    // means two or three calls: a pass killed between them may leave a file
+    // under two names, or a placeholder, so the engine goes through its own
+    // temporary name there.
     virtual bool refusesAtomically() = 0;
 
     virtual SameFile sameFile(const std::string& a, const std::string& b) = 0;
@@ -87,6 +91,30 @@ public:
     // Waits until no other renaming pass over this folder runs, and keeps
     // them out until the folder is closed. False if no lock can be had.
     virtual bool lockForPass() = 0;
+
+    // What the file system offers, learned once per pass. The defaults suit
+    // a system with a refusing rename and a writable folder.
+
+    // Whether entries can be renamed in this folder at all; false on a
+    // read-only mount or a folder the user may not write.
+    virtual bool writable() { return true; }
+
+    // Renames `from` to a name that only this pass makes (a temporary name),
+    // so no other program can hold it: where the rename cannot refuse, one
+    // plain call does.
+    virtual RenameStatus renameToOwnName(const std::string& from, const std::string& to) {
+        return renameNoReplace(from, to);
+    }
+
+    // Finishes a rename that a killed pass left halfway at `to`, from
+    // `temporary`, a name only a pass makes: drops `temporary` where `to` is
+    // proven a second name of the same file, or holds the same bytes; takes
+    // `to` where it is an empty placeholder that only such a pass leaves.
+    // Failed leaves both as they are.
+    virtual RenameStatus finishInterrupted(const std::string& /*temporary*/,
+                                           const std::string& /*to*/) {
+        return RenameStatus::Failed;
+    }
 };
 
 class FileSystem {
