@@ -15,6 +15,12 @@ using platform::SameFile;
 
 namespace {
 
+// Asked once: a process keeps its number for life.
+std::uint32_t thisProcess() {
+    static const std::uint32_t process = platform::processId();
+    return process;
+}
+
 std::uint32_t nextAttempt() {
     static std::atomic<std::uint32_t> attempts{0};
     return attempts++;
@@ -74,8 +80,7 @@ bool CaseRenamer::listedTwice(const std::string& name) {
 bool CaseRenamer::renameThroughTemporary(const std::string& from, const std::string& to) {
     constexpr int kAttempts = 8;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const auto temporary =
-            temporaryName(from, lowerMode_, platform::processId(), nextAttempt());
+        const auto temporary = temporaryName(from, lowerMode_, thisProcess(), nextAttempt());
         if (!temporary)
             return false; // too long to carry its old name: keeps it
         const RenameStatus first = folder_.renameToOwnName(from, *temporary);

@@ -43,7 +43,9 @@ std::string setAsideName(std::string_view oldName, std::string_view reason, int 
     std::size_t dot = oldName.rfind('.');
     if (dot == std::string_view::npos || dot == 0 || oldName.size() - dot > 16)
         dot = oldName.size();
-    std::string tail = " (velmora: " + std::string(reason);
+    // Only characters that every file system takes: no colon (exFAT, FAT,
+    // NTFS and Windows refuse it).
+    std::string tail = " (velmora, " + std::string(reason);
     if (copy > 1)
         tail += ' ' + std::to_string(copy);
     tail += ')';

@@ -18,8 +18,9 @@ public:
     // Runs before every call on a folder, with the call's log line.
     std::function<void(const std::string& call)> beforeCall;
     bool pretendRenames = false;
-    // "list" per listing, "entry NAME" per entry, "rename FROM TO",
-    // "respell FROM TO", "same A B" and "lock" per call.
+    // "list" per listing, "entry NAME" per entry, "rename FROM TO" (either
+    // refusing or to a name of the pass's own), "respell FROM TO",
+    // "same A B", "finish TEMPORARY TO" and "lock" per call.
     std::vector<std::string> calls;
 
     std::unique_ptr<engine::platform::Folder> openFolder(const std::string& prefix) override {
@@ -67,6 +68,21 @@ private:
         bool lockForPass() override {
             log("lock");
             return real_->lockForPass();
+        }
+        bool writable() override { return real_->writable(); }
+        engine::platform::RenameStatus renameToOwnName(const std::string& from,
+                                                       const std::string& to) override {
+            log("rename " + from + " " + to);
+            if (owner_.beforeRename)
+                owner_.beforeRename(from, to);
+            if (owner_.pretendRenames)
+                return engine::platform::RenameStatus::Done;
+            return real_->renameToOwnName(from, to);
+        }
+        engine::platform::RenameStatus finishInterrupted(const std::string& temporary,
+                                                         const std::string& to) override {
+            log("finish " + temporary + " " + to);
+            return real_->finishInterrupted(temporary, to);
         }
 
     private:

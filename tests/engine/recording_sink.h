@@ -16,6 +16,13 @@ struct RecordingSink final : engine::RowSink {
         events.emplace_back(name);
     }
     void showList() override { events.emplace_back("<show>"); }
+    // "OLD -> NOW (REASON)" per file set aside.
+    std::vector<std::string> setAsides;
+    void setAside(std::string_view oldName, std::string_view now,
+                  std::string_view reason) override {
+        setAsides.push_back(std::string(oldName) + " -> " + std::string(now) + " (" +
+                            std::string(reason) + ")");
+    }
 };
 
 } // namespace velmora::test
