@@ -19,14 +19,17 @@ if [ "$purpose" = test ]; then
     packages+=(libgtest-dev exfatprogs exfat-fuse fuse3 util-linux mount xvfb xauth xdotool
                e2fsprogs xfsprogs btrfs-progs dosfstools fusefat ntfs-3g samba smbnetfs iproute2
                imagemagick appstream appstream-compose desktop-file-utils lintian mmdebstrap
-               clang-format-14)
+               clang-format-14
+               openssh-server openssh-client sshfs bindfs gocryptfs squashfs-tools strace
+               clang-14 libclang-rt-14-dev)
 fi
 if [ "$purpose" = art ]; then
     packages+=(qt6-svg-dev) # the art program draws the scalable icon
 fi
 if [ "$purpose" = bench ]; then
     # The peers the benchmarks compare against, and loop-mounted ext4.
-    packages+=(python3 e2fsprogs util-linux mount coreutils findutils rename mmv xvfb xauth)
+    packages+=(python3 e2fsprogs util-linux mount coreutils findutils rename mmv xvfb xauth
+               strace exfatprogs exfat-fuse openssh-server openssh-client sshfs)
 fi
 
 missing=()
