@@ -18,6 +18,9 @@ public:
     // Runs before every call on a folder, with the call's log line.
     std::function<void(const std::string& call)> beforeCall;
     bool pretendRenames = false;
+    // Asked before each entry of each listing (both counted from 0): true
+    // ends that listing there with an error.
+    std::function<bool(int listing, int entry)> stopListing;
     // "list" per listing, "entry NAME" per entry, "rename FROM TO" (either
     // refusing or to a name of the pass's own), "respell FROM TO",
     // "same A B", "finish TEMPORARY TO" and "lock" per call.
@@ -37,10 +40,18 @@ private:
             : owner_(owner), real_(std::move(real)) {}
         bool list(const engine::platform::EntryVisitor& visit) override {
             log("list");
-            return real_->list([&](const engine::platform::RawEntry& entry) {
+            const int listing = listings_++;
+            int index = 0;
+            bool stopped = false;
+            const bool complete = real_->list([&](const engine::platform::RawEntry& entry) {
+                if (stopped || (owner_.stopListing && owner_.stopListing(listing, index++))) {
+                    stopped = true;
+                    return;
+                }
                 owner_.calls.push_back("entry " + std::string(entry.name));
                 visit(entry);
             });
+            return complete && !stopped;
         }
         engine::platform::RenameStatus renameNoReplace(const std::string& from,
                                                        const std::string& to) override {
@@ -93,6 +104,7 @@ private:
         }
         HookedFileSystem& owner_;
         std::unique_ptr<engine::platform::Folder> real_;
+        int listings_ = 0;
     };
 };
 
