@@ -18,6 +18,8 @@ action=$1 dir=$2
 # exfat_ro and exfat_full are spare exFAT volumes for the tests that remount
 # one read-only or fill it up, away from the tests running beside them.
 kinds=(tmpfs ext4 xfs btrfs exfat fat ntfs smb sshfs bindfs gocryptfs robind squashfs exfat_ro exfat_full)
+# A caller may ask for fewer (the system-call benchmark).
+[ -n "${VELMORA_MOUNT_KINDS:-}" ] && read -ra kinds <<<"$VELMORA_MOUNT_KINDS"
 # Mounts under the ones above, taken down after them.
 stores=(bindfs-store gocryptfs-store)
 
