@@ -155,11 +155,19 @@ inline Tally checkFolder(const TempFolder& dir, const std::vector<PlacedFile>& f
     }
     for (const PlacedFile& file : files) {
         const auto found = namesOf.find(file.contents);
-        if (found == namesOf.end() || found->second.size() != 1) {
+        // A kill between the link of the new name and the removal of the
+        // temporary one leaves one file under both: the temporary name is
+        // counted as stranded above, and the next pass drops it.
+        const bool twoNamesOfAKill =
+            found != namesOf.end() && found->second.size() == 2 &&
+            looksTemporary(found->second[0]) != looksTemporary(found->second[1]);
+        if (found == namesOf.end() || (found->second.size() != 1 && !twoNamesOfAKill)) {
             ++tally.lost;
             continue;
         }
-        const std::string& now = found->second.front();
+        const std::string& now = looksTemporary(found->second.front()) && twoNamesOfAKill
+                                     ? found->second.back()
+                                     : found->second.front();
         if (looksTemporary(now))
             continue;
         if (setAsideFrom(now, file.name))
