@@ -103,9 +103,8 @@ public:
     RenameStatus renameNoReplace(const std::string& from, const std::string& to) override {
         learn();
         if (flag_ != Support::No) {
-            // Without flag support (FUSE) the same call still serves as the
-            // look: the kernel answers EEXIST when `to` resolves and EINVAL
-            // when it does not.
+            // Tried until refused once. Refused or not, the kernel answers
+            // EEXIST when `to` resolves, before the file system sees the flag.
             if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0) {
                 flag_ = Support::Yes;
                 return RenameStatus::Done;
@@ -120,6 +119,10 @@ public:
     }
 
     bool refusesAtomically() override {
+        // A kernel file system outside the list in flagUnlikely that refuses
+        // the flag is found out at its first rename, which then links and
+        // removes without a temporary name of the pass's own: a kill between
+        // those two calls leaves that one file under both names.
         learn();
         return flag_ == Support::Unknown || flag_ == Support::Yes;
     }
