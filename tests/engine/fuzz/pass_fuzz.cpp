@@ -203,25 +203,27 @@ std::string makeName(FuzzedDataProvider& input) {
     return name;
 }
 
-bool setAsideOf(const std::string& now, const std::string& name) {
-    for (const int copy : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
-        const std::string aside = velmora::engine::setAsideName(name, "name taken", copy);
-        if (now == aside || now == ascii(aside, true) || now == ascii(aside, false))
-            return true;
-    }
-    return false;
-}
-
-// The names a file may have after passes: its own in any of its cases, a
-// temporary name carrying one of them, or one of them set aside.
+// The names a file may have after passes: its own in any of its cases, set
+// aside (a file set aside may be set aside again by a later pass), or a
+// temporary name carrying any of those.
 bool allowed(const std::string& now, const std::string& original) {
-    for (const std::string& own : {original, ascii(original, true), ascii(original, false)}) {
-        if (now == own || setAsideOf(now, own))
-            return true;
+    std::set<std::string> names{original, ascii(original, true), ascii(original, false)};
+    if (names.contains(now))
+        return true; // the common case, without building the rest
+    for (int depth = 0; depth < 2; ++depth) {
+        std::set<std::string> more;
+        for (const std::string& name : names) {
+            for (int copy = 1; copy <= 8; ++copy) { // at most 8 files
+                const std::string aside = velmora::engine::setAsideName(name, "name taken", copy);
+                more.insert({aside, ascii(aside, true), ascii(aside, false)});
+            }
+        }
+        names.merge(more);
     }
+    if (names.contains(now))
+        return true;
     const auto carried = velmora::engine::parseTemporaryName(now);
-    return carried && (carried->oldName == original || carried->oldName == ascii(original, true) ||
-                       carried->oldName == ascii(original, false));
+    return carried && names.contains(carried->oldName);
 }
 
 void checkFolder(const Model& model, const std::map<int, Entry>& start) {
