@@ -137,9 +137,11 @@ CONF
         sleep 0.25
     done
     [ -n "$(in_netns ss -ltnH "src 127.0.0.1 and sport = :$port")" ] || { log "sshd did not start"; return 1; }
+    # Daemons keep no descriptor of the caller's (ctest waits for its pipe
+    # to close): ssh under sshfs would hold it for as long as the mount.
     in_netns sshfs -p "$port" \
         -o "IdentityFile=$state/client_key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,LogLevel=ERROR" \
-        "root@127.0.0.1:$state/store" "$dir/sshfs"
+        "root@127.0.0.1:$state/store" "$dir/sshfs" </dev/null >>"$state/sshfs.out" 2>&1
 }
 
 mount_gocryptfs() {
@@ -149,7 +151,8 @@ mount_gocryptfs() {
     printf 'velmora-test\n' >"$dir/gocryptfs.pass"
     mkdir -p "$store/cipher"
     gocryptfs -q -init -passfile "$dir/gocryptfs.pass" "$store/cipher" >/dev/null 2>&1 || return 1
-    gocryptfs -q -nosyslog -passfile "$dir/gocryptfs.pass" "$store/cipher" "$dir/gocryptfs"
+    gocryptfs -q -nosyslog -passfile "$dir/gocryptfs.pass" "$store/cipher" "$dir/gocryptfs" \
+        </dev/null >/dev/null 2>&1
 }
 
 # A folder for the read-only tests: files in and out of case, and a folder.
@@ -184,7 +187,7 @@ up_one() {
     bindfs)
         mkdir -p "$dir/bindfs-store"
         loop_image bindfs-store 32M mkfs.ext4 -q -F && mount "$(cat "$dir/bindfs-store.dev")" "$dir/bindfs-store" &&
-            bindfs "$dir/bindfs-store" "$dir/bindfs" ;;
+            bindfs "$dir/bindfs-store" "$dir/bindfs" </dev/null >/dev/null 2>&1 ;;
     gocryptfs) mount_gocryptfs ;;
     robind)
         rm -rf "$dir/robind-src" && read_only_files "$dir/robind-src" &&
