@@ -77,6 +77,13 @@ pid_t startCliUnderStrace(const std::string& folder, bool lowerMode, const std::
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
+        // LeakSanitizer cannot run under a tracer; the sanitizer build's
+        // program would fail at its exit.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options =
+            (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string()) +
+            "detect_leaks=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
         execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", ("trace=" + calls).c_str(), "-e",
                ("inject=" + inject).c_str(), cli, folder.c_str(), lowerMode ? "lower" : "upper",
                nullptr);
@@ -290,7 +297,7 @@ TEST_P(MountedTest, AnotherProcessTakingTheNameWhileTheFileIsAwayReplacesNothing
 // name, the right one, with the right contents. Only where links serve as the
 // refusing rename.
 TEST_P(MountedTest, KillBetweenLinkAndRemovalThenOneMorePassLeavesOneName) {
-    if (kind() != "sshfs" && kind() != "bindfs")
+    if (kind() != "sshfs" && kind() != "bindfs" && kind() != "ntfs")
         GTEST_SKIP() << "the rename refuses by itself or there are no links on " << kind();
     Tally total;
     for (const int at : {1, 2, 5}) {
