@@ -1,31 +1,30 @@
 #!/usr/bin/env bash
 # Counts the system calls of one velmora-cli pass per renamed file, with
-# strace -c -f, over N mixed-case files on a fresh tmpfs and a fresh exFAT
-# (FUSE) volume. Needs root (mounts) and a built velmora-cli.
-# Usage: bench/syscalls.sh [CLI] [N]
+# strace -c -f, over N mixed-case files on each file system of the list:
+# tmpfs, exFAT (FUSE, no links), sshfs (over an sshd of its own, in a
+# private network namespace), bindfs over ext4 and gocryptfs over exFAT,
+# mounted by the test set-up's mount table. Needs root and a built
+# velmora-cli.
+# Usage: bench/syscalls.sh [CLI] [N] [KINDS]
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 cli=$(realpath "${1:-build/tools/velmora-cli/velmora-cli}")
 files=${2:-1000}
+export VELMORA_MOUNT_KINDS=${3:-tmpfs exfat sshfs bindfs gocryptfs}
 command -v strace >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq strace >/dev/null
 work=$(mktemp -d /tmp/velmora-syscalls.XXXXXX)
-dev=
 cleanup() {
-    umount "$work/tmpfs" "$work/exfat" 2>/dev/null || true
-    [ -n "$dev" ] && losetup -d "$dev"
+    "$root/tests/mounts/mount_table.sh" down "$work/mounts"
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/tmpfs" "$work/exfat"
-mount -t tmpfs -o size=64M tmpfs "$work/tmpfs"
-truncate -s 64M "$work/exfat.img"
-mkfs.exfat "$work/exfat.img" >/dev/null
-dev=$(losetup -f --show "$work/exfat.img")
-mount.exfat-fuse "$dev" "$work/exfat"
-for fs in tmpfs exfat; do
-    mkdir "$work/$fs/w"
-    for i in $(seq "$files"); do echo "$i" >"$work/$fs/w/File$i.TXT"; done
-    strace -c -f -o "$work/$fs.txt" "$cli" "$work/$fs/w" lower >/dev/null
-    renamed=$(find "$work/$fs/w" -name 'file*.txt' | wc -l)
+"$root/tests/mounts/mount_table.sh" up "$work/mounts" >/dev/null
+for fs in $VELMORA_MOUNT_KINDS; do
+    w=$work/mounts/$fs/w
+    mkdir "$w"
+    for i in $(seq "$files"); do echo "$i" >"$w/File$i.TXT"; done
+    strace -c -f -o "$work/$fs.txt" "$cli" "$w" lower >/dev/null
+    renamed=$(find "$w" -name 'file*.txt' | wc -l)
     echo "== $fs: $renamed files renamed"
     # Lines: % time, seconds, usecs/call, calls, [errors,] name; calls made
     # fewer than once per ten files are left out, the total never.

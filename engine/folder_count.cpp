@@ -1,5 +1,6 @@
 #include "engine/folder_count.h"
 
+#include "engine/internal/case_rename.h"
 #include "engine/internal/folder_text.h"
 #include "engine/internal/plain_files.h"
 
@@ -15,10 +16,19 @@ std::int32_t folderCount(std::string_view folderText, platform::FileSystem& file
     if (!folder)
         return 0;
 
+    // A pass running now has files away under temporary names, which the
+    // count would miss and its cap then lack: it waits for that pass to end.
+    folder->lockForPass();
     std::int64_t files = 0;
     // A folder that cannot be read to its end counts like an unreadable one:
-    // a short count would stop the next pass early.
-    if (!listPlainFiles(*folder, [&](std::string_view) { ++files; }))
+    // a short count would stop the next pass early. A temporary name is left
+    // out on every platform (on Windows a dot hides nothing); the pass that
+    // brings its file back raises its cap by one.
+    const std::error_code unread = folder->list([&](const platform::RawEntry& entry) {
+        if (!isLeftover(entry) && passesEntryFilter(entry.attributes))
+            ++files;
+    });
+    if (unread)
         return 0;
 
     // One file counts 0, like none.

@@ -10,7 +10,9 @@ namespace velmora::engine {
 // The number of plain files in the folder, used as the cap of a later
 // renaming pass, where 0 means no cap. A folder with a single plain file
 // counts 0, like an empty one, so that a count of 1 never arises. A missing
-// or unreadable folder, or an empty folder text, counts 0.
+// or unreadable folder, or an empty folder text, counts 0. Files under a
+// temporary name are not counted. While a renaming pass runs over the folder,
+// the count waits for it to end.
 std::int32_t folderCount(std::string_view folderText,
                          platform::FileSystem& fileSystem = platform::nativeFileSystem());
 

@@ -6,7 +6,9 @@
 #include "engine/internal/name_list.h"
 #include "engine/internal/plain_files.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,47 +25,53 @@ struct Renamed {
 
 // Lists the plain files, and finishes or undoes first what a killed pass
 // left. Leftovers are rare: only then is the folder read a second time, so
-// that recovered files are listed under the names recovery gave them.
-std::error_code listAfterRecovery(platform::Folder& folder, NameList& files) {
+// that recovered files are listed under the names recovery gave them. A
+// leftover that recovery could not place is never taken for a plain file
+// (where a leading dot hides nothing, the filter alone would pass it).
+// `recovered` tells how many files came back.
+std::error_code listAfterRecovery(platform::Folder& folder, NameList& files,
+                                  const SetAsideReport& report, std::size_t& recovered) {
     std::vector<std::string> leftovers;
-    const std::error_code listed = folder.list([&](const platform::RawEntry& entry) {
-        // Checked first: where a leading dot does not hide a name (Windows),
-        // a temporary name would pass the filter.
+    const auto visit = [&](const platform::RawEntry& entry) {
         if (isLeftover(entry))
             leftovers.emplace_back(entry.name);
         else if (passesEntryFilter(entry.attributes))
             files.add(entry.name);
-    });
+    };
+    const std::error_code listed = folder.list(visit);
     if (leftovers.empty())
         return listed;
-    recoverLeftovers(folder, leftovers);
+    recovered = recoverLeftovers(folder, leftovers, report);
     files.clear();
-    std::error_code error;
-    listPlainFiles(
-        folder, [&](std::string_view name) { files.add(name); }, &error);
-    return error;
+    leftovers.clear();
+    return folder.list(visit);
 }
 
-// Marks which of the renamed files the folder holds under their new names now,
-// byte for byte, from a fresh listing. A listing that fails part way proves
-// nothing missing, so the renames keep the rows they earned. Where nothing
+// Marks which of the renamed files a fresh listing shows under their new
+// names, byte for byte; each listed name proves one file only. Where nothing
 // else disturbed the folder, the listing meets the names in the order they
 // were renamed, or in reverse (a file system that lists the newest entry
 // first), so each is first matched against the next one expected either way,
-// and the index is built only when both fail.
-void checkPresent(platform::Folder& folder, const NameList& newNames,
-                  std::vector<Renamed>& renamed) {
-    std::unordered_map<std::string_view, std::size_t> wanted;
-    std::vector<bool> seen(renamed.size(), false);
+// and the index is built only when both fail. Returns false if the listing
+// stopped part way; what it showed before that still counts.
+bool markPresent(platform::Folder& folder, const NameList& newNames,
+                 std::vector<Renamed>& renamed) {
+    std::unordered_multimap<std::string_view, std::size_t> wanted;
+    for (Renamed& r : renamed)
+        r.present = false;
     std::size_t forward = 0;
     std::size_t backward = renamed.size();
-    const bool complete = listPlainFiles(folder, [&](std::string_view name) {
-        if (forward < renamed.size() && newNames[renamed[forward].file] == name) {
-            seen[forward++] = true;
+    return listPlainFiles(folder, [&](std::string_view name) {
+        while (forward < backward && renamed[forward].present)
+            ++forward;
+        while (backward > forward && renamed[backward - 1].present)
+            --backward;
+        if (forward < backward && newNames[renamed[forward].file] == name) {
+            renamed[forward++].present = true;
             return;
         }
-        if (backward > 0 && newNames[renamed[backward - 1].file] == name) {
-            seen[--backward] = true;
+        if (backward > forward && newNames[renamed[backward - 1].file] == name) {
+            renamed[--backward].present = true;
             return;
         }
         if (wanted.empty()) {
@@ -71,17 +79,29 @@ void checkPresent(platform::Folder& folder, const NameList& newNames,
             for (std::size_t k = 0; k < renamed.size(); ++k)
                 wanted.emplace(newNames[renamed[k].file], k);
         }
-        if (const auto found = wanted.find(name); found != wanted.end())
-            seen[found->second] = true;
+        const auto [begin, end] = wanted.equal_range(name);
+        for (auto it = begin; it != end; ++it) {
+            if (!renamed[it->second].present) {
+                renamed[it->second].present = true;
+                return;
+            }
+        }
     });
-    if (!complete)
-        return;
-    for (std::size_t k = 0; k < renamed.size(); ++k)
-        renamed[k].present = seen[k];
+}
+
+// The rows rest on one listing after all renames. Where it stops part way
+// it is read once more; where that stops too, only the names it showed get
+// rows and the rest none, since nothing proves them: a missing row is
+// better than a row for a file the folder may not hold.
+void checkPresent(platform::Folder& folder, const NameList& newNames,
+                  std::vector<Renamed>& renamed) {
+    if (!markPresent(folder, newNames, renamed))
+        markPresent(folder, newNames, renamed);
 }
 
 // A one-step rename that some driver reported done while the folder still
-// lists the old spelling is done again through a temporary name.
+// lists the old spelling is done again through a temporary name, and the
+// rows are then taken from a listing after the redo, not from its word.
 void redoUntakenRespells(platform::Folder& folder, CaseRenamer& renamer, const NameList& oldNames,
                          const NameList& newNames, std::vector<Renamed>& renamed) {
     std::unordered_set<std::string_view> suspects;
@@ -96,11 +116,16 @@ void redoUntakenRespells(platform::Folder& folder, CaseRenamer& renamer, const N
         if (suspects.contains(name))
             stillOld.emplace(name);
     });
+    bool redone = false;
     for (Renamed& r : renamed) {
-        if (r.respelled && !r.present && stillOld.contains(std::string(oldNames[r.file])))
-            r.present = renamer.renameThroughTemporary(std::string(oldNames[r.file]),
-                                                       std::string(newNames[r.file]));
+        if (r.respelled && !r.present && stillOld.contains(std::string(oldNames[r.file]))) {
+            renamer.renameThroughTemporary(std::string(oldNames[r.file]),
+                                           std::string(newNames[r.file]));
+            redone = true;
+        }
     }
+    if (redone)
+        checkPresent(folder, newNames, renamed);
 }
 
 // Tells the sink how far the renames are, at most once per interval: the
@@ -148,22 +173,37 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     // are its own; it may only finish another pass's rename early.
     folder->lockForPass();
 
+    const SetAsideReport report = [&sink](std::string_view oldName, std::string_view now,
+                                          std::string_view reason) {
+        sink.setAside(oldName, now, reason);
+    };
     NameList oldNames;
-    if (const std::error_code unread = listAfterRecovery(*folder, oldNames)) {
+    std::size_t recovered = 0;
+    if (const std::error_code unread = listAfterRecovery(*folder, oldNames, report, recovered)) {
         sink.folderFailed(unread); // the folder cannot be searched
         return;
     }
+    // The count was taken without the files under temporary names; those
+    // that recovery brought back are counted now, so none keeps its case
+    // for the cap.
+    std::int64_t cap = foundCount;
+    if (cap > 0)
+        cap = std::min<std::int64_t>(cap + static_cast<std::int64_t>(recovered),
+                                     std::numeric_limits<std::int32_t>::max());
+    // Renaming a name to itself needs the folder's write permission: on a
+    // read-only folder a name already in case gets no row. Asked once.
+    const bool writable = folder->writable();
     // The case map keeps every length, so one map of all the bytes gives
     // each file's new name at the same place.
     NameList newNames = oldNames;
     mapCase(newNames.bytes().data(), newNames.bytes().size(), lowerMode);
 
-    CaseRenamer renamer(*folder, lowerMode, oldNames);
+    CaseRenamer renamer(*folder, lowerMode, oldNames, report);
     std::vector<Renamed> renamed;
     renamed.reserve(oldNames.size());
     std::string from;
     std::string to;
-    std::int32_t renamedCount = 0;
+    std::int64_t renamedCount = 0;
     ProgressReport progress(sink, oldNames.size());
     for (std::size_t i = 0; i < oldNames.size(); ++i) {
         progress.at(i);
@@ -171,8 +211,12 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
             break;
         bool respelled = false;
         // A name already in case needs no call: renaming it to itself
-        // succeeds while it exists, and the re-read below tells that.
-        if (newNames[i] != oldNames[i]) {
+        // succeeds while it exists in a writable folder, and the re-read
+        // below tells that.
+        if (newNames[i] == oldNames[i]) {
+            if (!writable)
+                continue;
+        } else {
             from.assign(oldNames[i]);
             to.assign(newNames[i]);
             const auto outcome = renamer.rename(from, to);
@@ -185,7 +229,7 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
         }
         renamed.push_back(Renamed{i, respelled});
         ++renamedCount;
-        if (i > 0 && renamedCount == foundCount)
+        if (i > 0 && renamedCount == cap)
             break;
     }
     if (renamed.empty())

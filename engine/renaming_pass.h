@@ -50,6 +50,13 @@ public:
     // and reported as rows. May be asked from the thread that runs the pass
     // while another sets it.
     virtual bool stopRequested() const { return false; }
+    // A file that could take neither its new name nor its old one (another
+    // program took them while it was away) and now has the visible name
+    // `now`, which carries its old name and the reason, instead of staying
+    // hidden. No row: the console program says it on standard error, the
+    // window says nothing.
+    virtual void setAside(std::string_view /*oldName*/, std::string_view /*now*/,
+                          std::string_view /*reason*/) {}
 };
 
 // Renames every plain file of the folder to all lower case (lowerMode) or all
@@ -58,13 +65,19 @@ public:
 // - Each plain file is visited at most once: the listing is taken in full
 //   before the first rename.
 // - The pass stops after foundCount successful renames; 0 means no cap. The
-//   first file's success is never tested against the cap.
+//   first file's success is never tested against the cap. Files that a
+//   killed pass left under temporary names, and that this pass brings back
+//   first, raise the cap by their number: the count could not see them.
 // - Only the name is case-mapped; the folder text is used as given.
 // - Nothing is ever overwritten: a file whose new name another entry holds
 //   keeps its name. Failures are skipped, and reported to the sink's
 //   keptFile, which the window ignores.
 // - A file is reported only if the folder holds it under its new name once
 //   the renames are done, so the rows come after all renames.
+//   keeps its name. Failures are skipped silently.
+// - A file is reported only if a listing taken after the last rename that
+//   touched it shows its new name, so the rows come after all renames. A
+//   folder that cannot be written gives no row for a name already in case.
 // - An empty folder text renames nothing.
 void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t foundCount,
                      RowSink& sink,

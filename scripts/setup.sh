@@ -20,7 +20,9 @@ if [ "$purpose" = test ]; then
     packages+=(libgtest-dev exfatprogs exfat-fuse fuse3 util-linux mount xvfb xauth xdotool
                e2fsprogs xfsprogs btrfs-progs dosfstools fusefat ntfs-3g samba smbnetfs iproute2
                imagemagick appstream appstream-compose desktop-file-utils lintian mmdebstrap
-               clang-format-14 man-db)
+               clang-format-14 man-db
+               openssh-server openssh-client sshfs bindfs gocryptfs squashfs-tools strace
+               clang-14 libclang-rt-14-dev)
     # The window's accessible tree and taskbar progress are checked on a
     # private session bus, by a screen reader's client library.
     packages+=(dbus dbus-bin at-spi2-core python3 python3-pyatspi x11-utils)
@@ -30,7 +32,8 @@ if [ "$purpose" = art ]; then
 fi
 if [ "$purpose" = bench ]; then
     # The peers the benchmarks compare against, and loop-mounted ext4.
-    packages+=(python3 e2fsprogs util-linux mount coreutils findutils rename mmv xvfb xauth)
+    packages+=(python3 e2fsprogs util-linux mount coreutils findutils rename mmv xvfb xauth
+               strace exfatprogs exfat-fuse openssh-server openssh-client sshfs)
 fi
 
 missing=()

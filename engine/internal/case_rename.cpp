@@ -15,6 +15,12 @@ using platform::SameFile;
 
 namespace {
 
+// Asked once: a process keeps its number for life.
+std::uint32_t thisProcess() {
+    static const std::uint32_t process = platform::processId();
+    return process;
+}
+
 std::uint32_t nextAttempt() {
     static std::atomic<std::uint32_t> attempts{0};
     return attempts++;
@@ -43,6 +49,12 @@ void CaseRenamer::keep(KeptReason reason, std::error_code error) {
 }
 
 CaseRenamer::Outcome CaseRenamer::rename(const std::string& from, const std::string& to) {
+    // Without a refusing rename, renameNoReplace takes two or three calls; a
+    // kill between them must leave a name the next pass knows as its own,
+    // so the file goes through a temporary name first. (A name listed in two
+    // spellings still takes the checks below.)
+    if (!folder_.refusesAtomically() && !listedTwice(to))
+        return renameThroughTemporary(from, to) ? Outcome::Renamed : Outcome::Failed;
     const platform::RenameResult status = folder_.renameNoReplace(from, to);
     if (status == RenameStatus::Done)
         return Outcome::Renamed;
@@ -109,14 +121,13 @@ bool CaseRenamer::listedTwice(const std::string& name) {
 bool CaseRenamer::renameThroughTemporary(const std::string& from, const std::string& to) {
     constexpr int kAttempts = 8;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const auto temporary =
-            temporaryName(from, lowerMode_, platform::processId(), nextAttempt());
+        const auto temporary = temporaryName(from, lowerMode_, thisProcess(), nextAttempt());
         if (!temporary) {
             // Too long to carry its old name: keeps it.
             keep(KeptReason::Error, std::make_error_code(std::errc::filename_too_long));
             return false;
         }
-        const platform::RenameResult first = folder_.renameNoReplace(from, *temporary);
+        const platform::RenameResult first = folder_.renameToOwnName(from, *temporary);
         if (first == RenameStatus::TargetExists)
             continue;
         if (first != RenameStatus::Done) {
@@ -148,6 +159,27 @@ bool CaseRenamer::stepBack(const std::string& temporary, const std::string& from
         if (folder_.renameNoReplace(temporary, to) == RenameStatus::Done)
             return true;
     }
+    // Both names taken (where case is ignored, one program's file takes
+    // both): the file must not stay hidden.
+    setAside(folder_, temporary, from, setAside_);
+    return false;
+}
+
+bool setAside(platform::Folder& folder, const std::string& temporary, const std::string& oldName,
+              const SetAsideReport& report) {
+    constexpr std::string_view kReason = "name taken";
+    constexpr int kCopies = 20;
+    for (int copy = 1; copy <= kCopies; ++copy) {
+        const std::string visible = setAsideName(oldName, kReason, copy);
+        const RenameStatus status = folder.renameNoReplace(temporary, visible).status;
+        if (status == RenameStatus::Done) {
+            if (report)
+                report(oldName, visible, kReason);
+            return true;
+        }
+        if (status == RenameStatus::Failed)
+            return false;
+    }
     return false;
 }
 
@@ -156,13 +188,23 @@ bool isLeftover(const platform::RawEntry& entry) {
            parseTemporaryName(entry.name).has_value();
 }
 
-void recoverLeftovers(platform::Folder& folder, const std::vector<std::string>& leftovers) {
+std::size_t recoverLeftovers(platform::Folder& folder, const std::vector<std::string>& leftovers,
+                             const SetAsideReport& report) {
+    std::size_t placed = 0;
     for (const std::string& temporary : leftovers) {
         const auto leftover = parseTemporaryName(temporary);
+        if (!leftover)
+            continue;
         const std::string newName = caseFor(leftover->oldName, leftover->lowerMode);
-        if (folder.renameNoReplace(temporary, newName) != RenameStatus::Done)
-            folder.renameNoReplace(temporary, leftover->oldName);
+        const RenameStatus status = folder.renameNoReplace(temporary, newName).status;
+        if (status == RenameStatus::Done ||
+            (status == RenameStatus::TargetExists &&
+             folder.finishInterrupted(temporary, newName) == RenameStatus::Done) ||
+            folder.renameNoReplace(temporary, leftover->oldName) == RenameStatus::Done ||
+            setAside(folder, temporary, leftover->oldName, report))
+            ++placed;
     }
+    return placed;
 }
 
 } // namespace velmora::engine

@@ -6,18 +6,26 @@
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace velmora::engine {
 
+// Told of a file set aside under a visible name: its old name, the name it
+// has now, and why.
+using SetAsideReport =
+    std::function<void(std::string_view oldName, std::string_view now, std::string_view reason)>;
+
 class CaseRenamer {
 public:
     // `listed` is the folder's listing at the start of the pass; it must
     // outlive the renamer.
-    CaseRenamer(platform::Folder& folder, bool lowerMode, const NameList& listed)
-        : folder_(folder), lowerMode_(lowerMode), listed_(listed) {}
+    CaseRenamer(platform::Folder& folder, bool lowerMode, const NameList& listed,
+                SetAsideReport setAside = {})
+        : folder_(folder), lowerMode_(lowerMode), listed_(listed), setAside_(std::move(setAside)) {}
 
     enum class Outcome {
         Failed,
@@ -35,8 +43,9 @@ public:
     KeptReason keptReason() const { return keptReason_; }
     std::error_code keptError() const { return keptError_; }
 
-    // The same through a temporary name: two refusing renames, where the
-    // first one also shows whether `to` was the file itself.
+    // The same through a temporary name: the first step to a name of the
+    // pass's own, the second refusing. A file that can take neither `to` nor
+    // `from` back is set aside under a visible name, never left hidden.
     bool renameThroughTemporary(const std::string& from, const std::string& to);
 
 private:
@@ -50,6 +59,7 @@ private:
     platform::Folder& folder_;
     bool lowerMode_;
     const NameList& listed_;
+    SetAsideReport setAside_;
     // Lower-case form -> how many listed names have it, built on first need.
     std::unordered_map<std::string, int> folded_;
     KeptReason keptReason_ = KeptReason::Taken;
@@ -59,9 +69,18 @@ private:
 // Whether a listed entry is a file under a temporary name.
 bool isLeftover(const platform::RawEntry& entry);
 
+// Gives the file under `temporary` a visible name made from its old name
+// (see setAsideName), never replacing an entry; reports it. False if the
+// folder took no such name.
+bool setAside(platform::Folder& folder, const std::string& temporary, const std::string& oldName,
+              const SetAsideReport& report);
+
 // Finishes or undoes the renames that a killed pass left halfway: every file
-// under one of these temporary names gets the new name it carries, or else
-// its old one. One left where both names are taken stays as it is.
-void recoverLeftovers(platform::Folder& folder, const std::vector<std::string>& leftovers);
+// under one of these temporary names gets the new name it carries, or, where
+// a kill between two calls left it there, keeps that name alone; or else its
+// old one; or else a visible name set aside. Returns how many files came back
+// under a name that the count sees.
+std::size_t recoverLeftovers(platform::Folder& folder, const std::vector<std::string>& leftovers,
+                             const SetAsideReport& report = {});
 
 } // namespace velmora::engine

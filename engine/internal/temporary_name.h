@@ -7,7 +7,9 @@
 // PID and SEQ (the process and its attempt) keep two passes, or two attempts,
 // from ever sharing a name; MODE is "l" or "u"; CHECK is a hash of the rest,
 // so a user's own file that only looks similar is left alone. The leading dot
-// keeps it out of every count and pass while it exists.
+// hides it on POSIX (and under Wine, which marks dot files hidden); on
+// Windows it hides nothing, so the Windows layer marks the file hidden, and
+// the count and the pass leave out every name that parses as one.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,17 @@ struct Leftover {
     bool lowerMode;
 };
 
-// What a temporary name carries, or null for any other name.
+// What a temporary name carries, or null for any other name, and for one
+// whose carried name no file can have.
 std::optional<Leftover> parseTemporaryName(std::string_view name);
+
+// Whether a file in a folder can have this name: not empty, "." or "..",
+// no separator or NUL, at most kMaxNameBytes.
+bool canNameAFile(std::string_view name);
+
+// The visible name of a file that could take neither its new name nor its
+// old one, as sync tools name a conflicted copy: the old name with the
+// reason before its extension, and a number from the second copy on.
+std::string setAsideName(std::string_view oldName, std::string_view reason, int copy);
 
 } // namespace velmora::engine

@@ -1,6 +1,6 @@
 // The engine's only door to the operating system: list one folder and rename
-// entries inside it. Names are raw bytes in the system's own encoding; nothing
-// here converts or validates them.
+// entries inside it. Names are raw bytes: the system's own on POSIX, and on
+// Windows the UTF-16 names in WTF-8, converted only inside the Win32 layer.
 #pragma once
 
 #include <cstdint>
@@ -84,11 +84,15 @@ public:
     virtual std::error_code list(const EntryVisitor& visit) = 0;
 
     // Renames `from` to `to`, never replacing another entry. Where the file
-    // system has no refusing rename, it looks first and renames plainly.
+    // system has no refusing rename, it links `to` and removes `from`; where
+    // it has no links either, it creates `to` exclusively as a placeholder
+    // and renames over it (see fs_posix.cpp for the gap that remains).
     virtual RenameResult renameNoReplace(const std::string& from, const std::string& to) = 0;
 
     // Whether renameNoReplace is carried out by one refusing call. False
-    // leaves a short gap between the look and the rename.
+    // means two or three calls: a pass killed between them may leave a file
+    // under two names, or a placeholder, so the engine goes through its own
+    // temporary name there.
     virtual bool refusesAtomically() = 0;
 
     virtual SameFile sameFile(const std::string& a, const std::string& b) = 0;
@@ -100,6 +104,30 @@ public:
     // Waits until no other renaming pass over this folder runs, and keeps
     // them out until the folder is closed. The error if no lock can be had.
     virtual std::error_code lockForPass() = 0;
+
+    // What the file system offers, learned once per pass. The defaults suit
+    // a system with a refusing rename and a writable folder.
+
+    // Whether entries can be renamed in this folder at all; false on a
+    // read-only mount or a folder the user may not write.
+    virtual bool writable() { return true; }
+
+    // Renames `from` to a name that only this pass makes (a temporary name),
+    // so no other program can hold it: where the rename cannot refuse, one
+    // plain call does.
+    virtual RenameResult renameToOwnName(const std::string& from, const std::string& to) {
+        return renameNoReplace(from, to);
+    }
+
+    // Finishes a rename that a killed pass left halfway at `to`, from
+    // `temporary`, a name only a pass makes: drops `temporary` where `to` is
+    // proven a second name of the same file, or holds the same bytes; takes
+    // `to` where it is an empty placeholder that only such a pass leaves.
+    // Failed leaves both as they are.
+    virtual RenameResult finishInterrupted(const std::string& /*temporary*/,
+                                           const std::string& /*to*/) {
+        return RenameStatus::Failed;
+    }
 };
 
 class FileSystem {

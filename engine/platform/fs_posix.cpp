@@ -3,10 +3,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace velmora::engine::platform {
@@ -49,6 +52,26 @@ bool flagNotTaken(int error) {
     return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
+// The file system has no hard links at all (exFAT, FAT, some FUSE drivers).
+// EPERM is also the answer where the kernel guards links to other users'
+// files; the placeholder then serves as well.
+bool linksNotTaken(int error) {
+    return error == EPERM || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// File systems that refuse RENAME_NOREPLACE as a rule: FUSE drivers and the
+// kernel's NFS and SMB clients. Their first rename goes through a name of the
+// pass's own, and the flag is still tried once.
+bool flagUnlikely(const struct statfs& fs) {
+    constexpr long kFuse = 0x65735546;
+    constexpr long kNfs = 0x6969;
+    constexpr long kSmb = 0x517B;
+    constexpr long kCifs = 0xFF534D42;
+    constexpr long kSmb2 = 0xFE534D42;
+    const long type = static_cast<long>(fs.f_type);
+    return type == kFuse || type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
+}
+
 class PosixFolder final : public Folder {
 public:
     explicit PosixFolder(int fd) : fd_(fd) {}
@@ -84,28 +107,72 @@ public:
     }
 
     RenameResult renameNoReplace(const std::string& from, const std::string& to) override {
-        // Without flag support (FUSE) the same call still serves as the
-        // look: the kernel answers EEXIST when `to` resolves and EINVAL when
-        // it does not. Unlike a stat, its lookup of `to` is always asked of
-        // the driver afresh; a stat may meet a name cached from before a
-        // rename.
-        if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0) {
-            refusing_ = Support::Yes;
-            return RenameStatus::Done;
+        learn();
+        if (flag_ != Support::No) {
+            // Tried until refused once. Refused or not, the kernel answers
+            // EEXIST when `to` resolves, before the file system sees the flag.
+            if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0) {
+                flag_ = Support::Yes;
+                return RenameStatus::Done;
+            }
+            if (errno == EEXIST) // told before the file system sees the flag
+                return RenameStatus::TargetExists;
+            if (flag_ == Support::Yes || !flagNotTaken(errno))
+                return {RenameStatus::Failed, lastError()};
+            flag_ = Support::No;
         }
-        if (errno == EEXIST) // told before the file system sees the flag
-            return RenameStatus::TargetExists;
-        if (refusing_ == Support::Yes || !flagNotTaken(errno))
-            return {RenameStatus::Failed, lastError()};
-        refusing_ = Support::No;
-        // The gap: a file another program creates under `to` between the
-        // look above and this plain rename would be replaced.
+        return renameWithoutFlag(from, to);
+    }
+
+    bool refusesAtomically() override {
+        // A kernel file system outside the list in flagUnlikely that refuses
+        // the flag is found out at its first rename, which then links and
+        // removes without a temporary name of the pass's own: a kill between
+        // those two calls leaves that one file under both names.
+        learn();
+        return flag_ == Support::Unknown || flag_ == Support::Yes;
+    }
+
+    RenameResult renameToOwnName(const std::string& from, const std::string& to) override {
+        learn();
+        if (flag_ != Support::No && flag_ != Support::Untried)
+            return renameNoReplace(from, to);
+        // Nobody else makes this name, so a plain rename replaces nothing.
         return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0
                    ? RenameResult(RenameStatus::Done)
                    : RenameResult(RenameStatus::Failed, lastError());
     }
 
-    bool refusesAtomically() override { return refusing_ != Support::No; }
+    RenameResult finishInterrupted(const std::string& temporary, const std::string& to) override {
+        learn();
+        // Only where the flag is missing can a killed pass leave either
+        // state; elsewhere `to` is another file.
+        if (flag_ == Support::Unknown || flag_ == Support::Yes)
+            return RenameStatus::Failed;
+        struct stat ours {};
+        struct stat kept {};
+        if (fstatat(fd_, temporary.c_str(), &ours, AT_SYMLINK_NOFOLLOW) != 0 ||
+            fstatat(fd_, to.c_str(), &kept, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(kept.st_mode))
+            return RenameStatus::Failed;
+        // Killed between the link and the removal. One number for both
+        // proves one file; FUSE drivers that number each path apart (sshfs)
+        // cannot prove it, and there the same bytes under both names show
+        // that dropping ours loses nothing.
+        const bool oneFile = ours.st_dev == kept.st_dev && ours.st_ino == kept.st_ino;
+        if (oneFile ||
+            (S_ISREG(ours.st_mode) && ours.st_size == kept.st_size && sameBytes(temporary, to)))
+            return unlinkat(fd_, temporary.c_str(), 0) == 0
+                       ? RenameResult(RenameStatus::Done)
+                       : RenameResult(RenameStatus::Failed, lastError());
+        // Killed between the placeholder and the rename: an empty file. What
+        // remains: an empty file that another program made in that very
+        // moment is taken too; it held no bytes.
+        if (kept.st_size != 0)
+            return RenameStatus::Failed;
+        return renameat(fd_, temporary.c_str(), fd_, to.c_str()) == 0
+                   ? RenameResult(RenameStatus::Done)
+                   : RenameResult(RenameStatus::Failed, lastError());
+    }
 
     SameFile sameFile(const std::string& a, const std::string& b) override {
         struct stat first {};
@@ -118,7 +185,7 @@ public:
         // The kernel's own file systems, which take the flag, number a file
         // once whatever the spelling; FUSE drivers, which do not, may keep a
         // node per spelling.
-        return refusing_ == Support::Yes ? SameFile::No : SameFile::Unknown;
+        return flag_ == Support::Yes ? SameFile::No : SameFile::Unknown;
     }
 
     RenameResult respell(const std::string& from, const std::string& to) override {
@@ -137,10 +204,118 @@ public:
         return result == 0 ? std::error_code() : lastError();
     }
 
+    bool writable() override {
+        learn();
+        if (readOnlyMount_)
+            return false;
+        // Root may write anywhere a mount lets it; others need the folder's
+        // write permission.
+        return faccessat(fd_, ".", W_OK, AT_EACCESS) == 0 || (errno != EACCES && errno != EROFS);
+    }
+
 private:
-    enum class Support { Unknown, Yes, No };
+    enum class Support {
+        Unknown, // not tried yet; assumed there
+        Untried, // not tried yet; assumed missing (FUSE, NFS, SMB)
+        Yes,
+        No,
+    };
+
+    // One call per pass tells both the kind of file system and whether it is
+    // mounted read-only.
+    void learn() {
+        if (learned_)
+            return;
+        learned_ = true;
+        struct statfs fs {};
+        if (fstatfs(fd_, &fs) != 0)
+            return;
+        readOnlyMount_ = (fs.f_flags & ST_RDONLY) != 0;
+        if (flagUnlikely(fs))
+            flag_ = Support::Untried;
+    }
+
+    RenameResult renameWithoutFlag(const std::string& from, const std::string& to) {
+        if (links_ != Support::No) {
+            // linkat refuses an existing `to` atomically. A kill before the
+            // removal leaves the file under both names; the engine only
+            // comes here from a name of its own, which the next pass drops.
+            if (linkat(fd_, from.c_str(), fd_, to.c_str(), 0) == 0) {
+                links_ = Support::Yes;
+                unlinkat(fd_, from.c_str(), 0);
+                return RenameStatus::Done;
+            }
+            if (errno == EEXIST)
+                return RenameStatus::TargetExists;
+            if (links_ == Support::Yes || !linksNotTaken(errno))
+                return {RenameStatus::Failed, lastError()};
+            links_ = Support::No;
+        }
+        // Neither the flag nor links: `to` is first made exclusively, empty,
+        // and the rename replaces only that placeholder. What remains: a
+        // program that deletes the placeholder and makes its own file before
+        // the rename, or one that opens the placeholder without O_EXCL and
+        // writes into it, loses that file or write. A program that creates
+        // its file exclusively, as one that means to keep it does, is
+        // refused instead.
+        const int placeholder =
+            openat(fd_, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (placeholder < 0)
+            return errno == EEXIST ? RenameResult(RenameStatus::TargetExists)
+                                   : RenameResult(RenameStatus::Failed, lastError());
+        close(placeholder);
+        if (renameat(fd_, from.c_str(), fd_, to.c_str()) == 0)
+            return RenameStatus::Done;
+        const std::error_code refused = lastError();
+        // Take the placeholder back unless somebody wrote into it meanwhile.
+        struct stat st {};
+        if (fstatat(fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size == 0)
+            unlinkat(fd_, to.c_str(), 0);
+        return {RenameStatus::Failed, refused};
+    }
+
+    bool sameBytes(const std::string& a, const std::string& b) const {
+        const int first = openat(fd_, a.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const int second = openat(fd_, b.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        bool same = first >= 0 && second >= 0;
+        char one[16384];
+        char two[16384];
+        while (same) {
+            const ssize_t got = read(first, one, sizeof one);
+            if (got < 0 || readFully(second, two, static_cast<std::size_t>(got)) != got) {
+                same = false;
+                break;
+            }
+            if (got == 0) {
+                same = read(second, two, 1) == 0;
+                break;
+            }
+            same = std::memcmp(one, two, static_cast<std::size_t>(got)) == 0;
+        }
+        if (first >= 0)
+            close(first);
+        if (second >= 0)
+            close(second);
+        return same;
+    }
+
+    static ssize_t readFully(int fd, char* buffer, std::size_t size) {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t got = read(fd, buffer + done, size - done);
+            if (got <= 0)
+                return got < 0 ? -1 : static_cast<ssize_t>(done);
+            done += static_cast<std::size_t>(got);
+        }
+        return static_cast<ssize_t>(done);
+    }
+
     int fd_;
-    Support refusing_ = Support::Unknown;
+    bool learned_ = false;
+    bool readOnlyMount_ = false;
+    Support flag_ = Support::Unknown;
+    Support links_ = Support::Unknown;
 };
 
 class PosixFileSystem final : public FileSystem {

@@ -157,7 +157,8 @@ public:
         // a rename would write the replacement character's own bytes in
         // their place. Such a file keeps its name.
         if (!fromTemporary && from.find("\xEF\xBF\xBD") != std::string::npos)
-            return RenameResult(RenameStatus::Failed, {ERROR_INVALID_NAME, std::system_category()});
+            return RenameResult(RenameStatus::Failed,
+                                {ERROR_NO_UNICODE_TRANSLATION, std::system_category()});
         // Never move a file to a name it cannot leave: where a twin answers
         // to the old name too, the way back would be taken.
         if (toTemporary && !fromTemporary && !answersAlone(from))

@@ -93,7 +93,7 @@ class IntruderTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(IntruderTest, AnotherProgramTakingTheNewNameAtAnyStepLosesNothing) {
     Tally total;
-    int heldBack = 0;
+    int setAside = 0;
     int calls = 1;
     for (int at = 0; at < calls; ++at) {
         VELMORA_MOUNTED_FOLDER(dir, GetParam());
@@ -118,28 +118,32 @@ TEST_P(IntruderTest, AnotherProgramTakingTheNewNameAtAnyStepLosesNothing) {
         if (made)
             files.push_back({"readme.txt", "theirs"});
         Tally tally = checkFolder(dir, files, &sink.rows, true, &before);
-        if (made && tally.stranded == 1 && std::string(GetParam()) != "tmpfs") {
+        if (made) {
+            EXPECT_EQ(dir.read("readme.txt"), "theirs") << "before call " << at;
+        }
+        if (tally.setAside > 0) {
             // Made while ours was away under its temporary name: where case
             // is ignored, their file now holds both of our names, so ours
-            // waits, recoverable, until one comes free.
-            ++heldBack;
-            for (const std::string& name : dir.names()) {
-                if (dir.read(name) == "theirs")
-                    std::remove((dir / name).c_str());
-            }
+            // has a visible name that says so, and the pass told of it.
+            ++setAside;
+            EXPECT_EQ(sink.setAsides,
+                      std::vector<std::string>{
+                          "ReadMe.TXT -> ReadMe (velmora, name taken).TXT (name taken)"});
+            // The next pass renames it as any other file.
             RecordingSink next;
             runRenamingPass(dir.path(), true, 0, next);
-            tally = checkFolder(dir, {{"ReadMe.TXT", "ours"}});
-            EXPECT_EQ(dir.read("readme.txt"), "ours");
+            EXPECT_EQ(dir.read("readme (velmora, name taken).txt"), "ours");
+            tally.add(checkFolder(dir, files, &next.rows, true));
         }
         EXPECT_TRUE(tally.clean()) << "intruder before call " << at << ": " << tally.text();
         total.add(tally);
     }
-    std::printf("TALLY %s intruder-at-each-step %s heldBackUntilFree=%d\n", GetParam(),
-                total.text().c_str(), heldBack);
+    std::printf("TALLY %s intruder-at-each-step %s setAsideUnderAVisibleName=%d\n", GetParam(),
+                total.text().c_str(), setAside);
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystems, IntruderTest, testing::Values("tmpfs", "exfat", "smb"),
+INSTANTIATE_TEST_SUITE_P(FileSystems, IntruderTest,
+                         testing::Values("tmpfs", "exfat", "smb", "sshfs", "bindfs", "gocryptfs"),
                          [](const auto& param) { return std::string(param.param); });
 
 } // namespace

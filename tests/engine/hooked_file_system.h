@@ -26,8 +26,12 @@ public:
     std::map<std::string, std::error_code> refuseRenameFrom;
     std::error_code refuseOpen;
     std::error_code refuseList;
-    // "list" per listing, "entry NAME" per entry, "rename FROM TO",
-    // "respell FROM TO", "same A B" and "lock" per call.
+    // Asked before each entry of each listing (both counted from 0): true
+    // ends that listing there with an error.
+    std::function<bool(int listing, int entry)> stopListing;
+    // "list" per listing, "entry NAME" per entry, "rename FROM TO" (either
+    // refusing or to a name of the pass's own), "respell FROM TO",
+    // "same A B", "finish TEMPORARY TO" and "lock" per call.
     std::vector<std::string> calls;
 
     using engine::platform::FileSystem::openFolder;
@@ -52,10 +56,20 @@ private:
             log("list");
             if (owner_.refuseList)
                 return owner_.refuseList;
-            return real_->list([&](const engine::platform::RawEntry& entry) {
+            const int listing = listings_++;
+            int index = 0;
+            bool stopped = false;
+            const std::error_code error = real_->list([&](const engine::platform::RawEntry& entry) {
+                if (stopped || (owner_.stopListing && owner_.stopListing(listing, index++))) {
+                    stopped = true;
+                    return;
+                }
                 owner_.calls.push_back("entry " + std::string(entry.name));
                 visit(entry);
             });
+            if (error)
+                return error;
+            return stopped ? std::make_error_code(std::errc::io_error) : std::error_code();
         }
         engine::platform::RenameResult renameNoReplace(const std::string& from,
                                                        const std::string& to) override {
@@ -90,6 +104,24 @@ private:
             log("lock");
             return real_->lockForPass();
         }
+        bool writable() override { return real_->writable(); }
+        engine::platform::RenameResult renameToOwnName(const std::string& from,
+                                                       const std::string& to) override {
+            log("rename " + from + " " + to);
+            if (owner_.beforeRename)
+                owner_.beforeRename(from, to);
+            if (const auto refused = owner_.refuseRenameFrom.find(from);
+                refused != owner_.refuseRenameFrom.end())
+                return {engine::platform::RenameStatus::Failed, refused->second};
+            if (owner_.pretendRenames)
+                return engine::platform::RenameStatus::Done;
+            return real_->renameToOwnName(from, to);
+        }
+        engine::platform::RenameResult finishInterrupted(const std::string& temporary,
+                                                         const std::string& to) override {
+            log("finish " + temporary + " " + to);
+            return real_->finishInterrupted(temporary, to);
+        }
 
     private:
         void log(const std::string& call) {
@@ -99,6 +131,7 @@ private:
         }
         HookedFileSystem& owner_;
         std::unique_ptr<engine::platform::Folder> real_;
+        int listings_ = 0;
     };
 };
 

@@ -17,6 +17,8 @@ namespace velmora::test {
 
 // This kernel has no vfat, exfat, ntfs3, cifs or casefold drivers, so those
 // are not covered; FAT, exFAT, NTFS and the Samba share go through FUSE.
+// sshfs, bindfs and gocryptfs (over exFAT; its names are ciphertext, so it
+// keeps case) have no refusing rename.
 struct MountKind {
     const char* name;
     bool ignoresCase;
@@ -24,9 +26,17 @@ struct MountKind {
 
 inline const std::vector<MountKind>& mountTable() {
     static const std::vector<MountKind> table{
-        {"tmpfs", false}, {"ext4", false}, {"xfs", false},  {"btrfs", false},
-        {"exfat", true},  {"fat", true},   {"ntfs", false}, {"smb", true},
+        {"tmpfs", false}, {"ext4", false},   {"xfs", false},       {"btrfs", false},
+        {"exfat", true},  {"fat", true},     {"ntfs", false},      {"smb", true},
+        {"sshfs", false}, {"bindfs", false}, {"gocryptfs", false},
     };
+    return table;
+}
+
+// Mounts that cannot be written, each holding the folder "case" that the
+// set-up fills: Index.HTML, already.txt, LOGO.GIF, .Hidden and the folder Sub.
+inline const std::vector<const char*>& readOnlyTable() {
+    static const std::vector<const char*> table{"robind", "squashfs"};
     return table;
 }
 
@@ -74,6 +84,23 @@ inline bool looksTemporary(const std::string& name) {
     return name.rfind(".~velmora-", 0) == 0;
 }
 
+// The visible names a file that could take neither of its names may be set
+// aside under: "Stem (velmora, name taken[ N]).Ext", in any case.
+inline bool setAsideFrom(const std::string& now, const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string ext = stem.size() == name.size() ? "" : name.substr(stem.size());
+    for (const bool lowerMode : {true, false}) {
+        for (const std::string& suffix :
+             {std::string(""), std::string(" 2"), std::string(" 3"), std::string(" 4")}) {
+            const std::string made = stem + " (velmora, name taken" + suffix + ")" + ext;
+            if (now == made || now == asciiCase(made, lowerMode))
+                return true;
+        }
+    }
+    return false;
+}
+
 // What the checks found; the figures add up over runs.
 struct Tally {
     int runs = 0;
@@ -82,6 +109,7 @@ struct Tally {
     int foreign = 0;        // a file under a name it never had nor was given
     int missedRows = 0;     // a file renamed by the pass without its row
     int falseSuccesses = 0; // a row for a name the folder does not hold
+    int setAside = 0;       // a file under a visible name that tells why (no fault)
 
     bool clean() const {
         return lost == 0 && stranded == 0 && foreign == 0 && missedRows == 0 && falseSuccesses == 0;
@@ -93,12 +121,14 @@ struct Tally {
         foreign += other.foreign;
         missedRows += other.missedRows;
         falseSuccesses += other.falseSuccesses;
+        setAside += other.setAside;
     }
     std::string text() const {
         return "runs=" + std::to_string(runs) + " lost=" + std::to_string(lost) +
                " stranded=" + std::to_string(stranded) + " foreign=" + std::to_string(foreign) +
                " missedRows=" + std::to_string(missedRows) +
-               " falseSuccesses=" + std::to_string(falseSuccesses);
+               " falseSuccesses=" + std::to_string(falseSuccesses) +
+               " setAside=" + std::to_string(setAside);
     }
 };
 
@@ -125,15 +155,25 @@ inline Tally checkFolder(const TempFolder& dir, const std::vector<PlacedFile>& f
     }
     for (const PlacedFile& file : files) {
         const auto found = namesOf.find(file.contents);
-        if (found == namesOf.end() || found->second.size() != 1) {
+        // A kill between the link of the new name and the removal of the
+        // temporary one leaves one file under both: the temporary name is
+        // counted as stranded above, and the next pass drops it.
+        const bool twoNamesOfAKill =
+            found != namesOf.end() && found->second.size() == 2 &&
+            looksTemporary(found->second[0]) != looksTemporary(found->second[1]);
+        if (found == namesOf.end() || (found->second.size() != 1 && !twoNamesOfAKill)) {
             ++tally.lost;
             continue;
         }
-        const std::string& now = found->second.front();
+        const std::string& now = looksTemporary(found->second.front()) && twoNamesOfAKill
+                                     ? found->second.back()
+                                     : found->second.front();
         if (looksTemporary(now))
             continue;
-        if (now != file.name && now != asciiCase(file.name, true) &&
-            now != asciiCase(file.name, false))
+        if (setAsideFrom(now, file.name))
+            ++tally.setAside;
+        else if (now != file.name && now != asciiCase(file.name, true) &&
+                 now != asciiCase(file.name, false))
             ++tally.foreign;
     }
     if (rows == nullptr)
@@ -153,7 +193,9 @@ inline Tally checkFolder(const TempFolder& dir, const std::vector<PlacedFile>& f
                 continue;
             const auto was = before->find(file.contents);
             const std::string& now = found->second.front();
-            if (was != before->end() && was->second != now && !rowCount.contains(now))
+            // A file set aside is told of apart, with no row.
+            if (was != before->end() && was->second != now && !rowCount.contains(now) &&
+                !setAsideFrom(now, file.name))
                 ++tally.missedRows;
         }
     }

@@ -1,5 +1,6 @@
 // One table of scenarios on every mounted file system, real processes for the
 // races, and the tally of what each scenario found.
+#include "engine/folder_count.h"
 #include "engine/internal/temporary_name.h"
 #include "engine/renaming_pass.h"
 #include "tests/engine/mounted.h"
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <random>
+#include <set>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -63,6 +65,39 @@ pid_t startCli(const std::string& folder, bool lowerMode) {
         _exit(127);
     }
     return child;
+}
+
+// Runs velmora-cli on the folder under strace, with `inject` (an strace
+// fault: a delay or a signal at a chosen call); returns its pid, running.
+pid_t startCliUnderStrace(const std::string& folder, bool lowerMode, const std::string& calls,
+                          const std::string& inject) {
+    const char* cli = VELMORA_CLI;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        // LeakSanitizer cannot run under a tracer; the sanitizer build's
+        // program would fail at its exit.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options =
+            (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string()) +
+            "detect_leaks=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+        execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", ("trace=" + calls).c_str(), "-e",
+               ("inject=" + inject).c_str(), cli, folder.c_str(), lowerMode ? "lower" : "upper",
+               nullptr);
+        _exit(127);
+    }
+    return child;
+}
+
+bool hasTemporary(const TempFolder& dir) {
+    for (const std::string& name : dir.names()) {
+        if (test::looksTemporary(name))
+            return true;
+    }
+    return false;
 }
 
 int waitFor(pid_t child) {
@@ -174,6 +209,17 @@ TEST_P(MountedTest, TwoPassesAtOnceLoseNothing) {
         EXPECT_EQ(waitFor(lower), 0);
         EXPECT_EQ(waitFor(upper), 0);
         total.add(checkFolder(dir, files));
+        // The later pass counted after the earlier one ended, so every file
+        // is in one case: none kept its case for the cap.
+        int lowered = 0;
+        int raised = 0;
+        for (const PlacedFile& file : files) {
+            lowered += dir.names().contains(asciiCase(file.name, true));
+            raised += dir.names().contains(asciiCase(file.name, false));
+        }
+        EXPECT_TRUE(lowered == static_cast<int>(files.size()) ||
+                    raised == static_cast<int>(files.size()))
+            << "run " << run << ": " << lowered << " lower, " << raised << " upper";
     }
     report("two at once", total);
 }
@@ -193,17 +239,129 @@ TEST_P(MountedTest, KillAtRandomMomentsThenOneMorePassLosesNothing) {
         after.stranded = 0; // a kill may leave some, for the next pass
         total.add(after);
     }
+    // With the count as its cap, as the console program and the window
+    // give it: the files that recovery brings back must not fall outside.
     const auto before = test::namesByContents(dir);
     RecordingSink sink;
-    runRenamingPass(dir.path(), true, 0, sink);
+    runRenamingPass(dir.path(), true, folderCount(dir.path()), sink);
     total.add(checkFolder(dir, files, &sink.rows, true, &before));
     for (const PlacedFile& file : files)
         EXPECT_EQ(dir.read(asciiCase(file.name, true)), file.contents);
     report("kills then a pass", total);
 }
 
+// Another program makes the new name, exclusively, while ours sits under its
+// temporary name: strace holds the pass for 300 ms after its first rename,
+// as a descheduled process would be held. Nothing is replaced, and ours ends
+// under its old name or a visible set-aside name, never hidden.
+TEST_P(MountedTest, AnotherProcessTakingTheNameWhileTheFileIsAwayReplacesNothing) {
+    constexpr int kRuns = 3;
+    Tally total;
+    for (int run = 0; run < kRuns; ++run) {
+        VELMORA_MOUNTED_FOLDER(dir, kind());
+        dir.write("ReadMe.TXT", "ours #" + std::to_string(run));
+        const pid_t child =
+            startCliUnderStrace(dir.path(), true, "renameat", "renameat:delay_exit=300000:when=1");
+        bool made = false;
+        for (int wait = 0; wait < 400 && !made; ++wait) {
+            if (hasTemporary(dir)) {
+                const int fd =
+                    open((dir / "readme.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                if (fd >= 0) {
+                    made = write(fd, "theirs", 6) == 6;
+                    close(fd);
+                }
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Where their file came first, ours kept its name or was set aside,
+        // and the console program says so by its exit status.
+        const int status = waitFor(child);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), made ? 1 : 0);
+        std::vector<PlacedFile> files{{"ReadMe.TXT", "ours #" + std::to_string(run)}};
+        if (made)
+            files.push_back({"readme.txt", "theirs"});
+        Tally tally = checkFolder(dir, files);
+        if (made) {
+            EXPECT_EQ(dir.read("readme.txt"), "theirs") << "their file was replaced";
+        }
+        total.add(tally);
+        // A set-aside file is an ordinary file to the next pass.
+        RecordingSink next;
+        runRenamingPass(dir.path(), true, 0, next);
+        total.add(checkFolder(dir, files, &next.rows, true));
+    }
+    report("intruder while away (strace delay)", total);
+}
+
+// A kill between the link of the new name and the removal of the temporary
+// one (strace sends SIGKILL as the removal starts), then one more pass: one
+// name, the right one, with the right contents. Only where links serve as the
+// refusing rename.
+TEST_P(MountedTest, KillBetweenLinkAndRemovalThenOneMorePassLeavesOneName) {
+    if (kind() != "sshfs" && kind() != "bindfs" && kind() != "ntfs")
+        GTEST_SKIP() << "the rename refuses by itself or there are no links on " << kind();
+    Tally total;
+    for (const int at : {1, 2, 5}) {
+        VELMORA_MOUNTED_FOLDER(dir, kind());
+        const auto files = makeFiles(dir, mixedNames(6));
+        const pid_t child = startCliUnderStrace(
+            dir.path(), true, "unlinkat", "unlinkat:signal=SIGKILL:when=" + std::to_string(at));
+        waitFor(child);
+        EXPECT_TRUE(hasTemporary(dir)) << "the kill came between the two calls";
+        RecordingSink sink;
+        const auto before = test::namesByContents(dir);
+        runRenamingPass(dir.path(), true, 0, sink);
+        total.add(checkFolder(dir, files, &sink.rows, true, &before));
+        EXPECT_EQ(dir.names().size(), files.size());
+        for (const PlacedFile& file : files)
+            EXPECT_EQ(dir.read(asciiCase(file.name, true)), file.contents);
+    }
+    report("kill between link and removal", total);
+}
+
 INSTANTIATE_TEST_SUITE_P(FileSystems, MountedTest, testing::ValuesIn(test::mountTable()),
                          [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace velmora::engine
+
+namespace velmora::engine {
+namespace {
+
+// A folder that cannot be written: nothing changes, and no row is given, not
+// even for a name already in case, since renaming it to itself would fail.
+class ReadOnlyTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(ReadOnlyTest, NothingChangesAndNoRowIsGiven) {
+    const std::string root = test::mountedFolder(GetParam());
+    if (root.empty()) {
+        const char* ci = std::getenv("CI");
+        if (ci != nullptr && std::string(ci) == "true")
+            FAIL() << GetParam() << " is not mounted";
+        GTEST_SKIP() << GetParam() << " is not mounted";
+    }
+    const std::string folder = root + "/case";
+    const std::set<std::string> names{".",        "..",  ".Hidden",    "Index.HTML",
+                                      "LOGO.GIF", "Sub", "already.txt"};
+    for (const bool lowerMode : {true, false}) {
+        RecordingSink sink;
+        runRenamingPass(folder, lowerMode, 0, sink);
+        EXPECT_TRUE(sink.events.empty()) << GetParam() << ": " << sink.events.size() << " events";
+        std::set<std::string> now;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            now.insert(entry.path().filename().string());
+        now.insert(".");
+        now.insert("..");
+        EXPECT_EQ(now, names);
+    }
+    EXPECT_EQ(folderCount(folder), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, ReadOnlyTest, testing::ValuesIn(test::readOnlyTable()),
+                         [](const auto& param) { return std::string(param.param); });
 
 } // namespace
 } // namespace velmora::engine

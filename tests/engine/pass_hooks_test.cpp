@@ -1,6 +1,8 @@
 // Pass behaviour at moments no file system produces on its own: a file gone
 // between listing and rename, a folder swapped mid-pass, a driver that
 // reports renames it never did.
+#include "engine/folder_count.h"
+#include "engine/internal/temporary_name.h"
 #include "engine/renaming_pass.h"
 #include "tests/engine/hooked_file_system.h"
 #include "tests/engine/recording_sink.h"
@@ -105,6 +107,81 @@ TEST(PassHooks, SecondPassListsEveryFileAgainWithoutRenaming) {
     EXPECT_EQ(std::set<std::string>(second.rows.begin(), second.rows.end()), expected);
     EXPECT_TRUE(std::none_of(fs.calls.begin(), fs.calls.end(),
                              [](const auto& call) { return call.starts_with("rename"); }));
+}
+
+TEST(PassHooks, FinalListingThatStopsGivesRowsOnlyForWhatItShowed) {
+    TempFolder dir;
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"})
+        dir.file(name);
+    // Listing 0 is the pass's first; the next ones are the re-reads after
+    // the renames, each stopped after ".", ".." and one file.
+    for (const bool stopsEveryTime : {false, true}) {
+        TempFolder fresh;
+        for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"})
+            fresh.file(name);
+        HookedFileSystem fs;
+        fs.stopListing = [&](int listing, int entry) {
+            return listing > 0 && entry == 3 && (stopsEveryTime || listing == 1);
+        };
+        RecordingSink sink;
+        runRenamingPass(fresh.path(), true, 0, sink, fs);
+        EXPECT_EQ(fresh.names(), (std::set<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
+        // Read again once; where that stops too, one row, for the one file
+        // that listing showed.
+        EXPECT_EQ(sink.rows.size(), stopsEveryTime ? 1u : 4u) << stopsEveryTime;
+        for (const std::string& row : sink.rows)
+            EXPECT_TRUE(fresh.names().contains(row)) << row;
+    }
+}
+
+TEST(PassHooks, LeftoverBroughtBackRaisesTheCapByOne) {
+    TempFolder dir;
+    dir.file("A.TXT");
+    dir.file("B.TXT");
+    dir.file("C.TXT");
+    dir.write(*temporaryName("D.TXT", true, 4000000, 1), "D.TXT");
+    // The count leaves the temporary name out; the pass brings it back and
+    // renames all four within that cap.
+    const std::int32_t count = folderCount(dir.path());
+    EXPECT_EQ(count, 3);
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, count, sink);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
+    EXPECT_EQ(dir.read("d.txt"), "D.TXT");
+    EXPECT_EQ(sink.rows.size(), 4u);
+}
+
+TEST(PassHooks, LeftoverWhoseBothNamesAreTakenIsSetAsideVisiblyAndTold) {
+    TempFolder dir;
+    dir.write(*temporaryName("Taken.TXT", true, 4000000, 1), "ours");
+    dir.write("Taken.TXT", "their old");
+    dir.write("taken.txt", "their new");
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink);
+    EXPECT_EQ(dir.read("Taken.TXT"), "their old");
+    EXPECT_EQ(dir.read("taken.txt"), "their new");
+    // Set aside, then renamed by the same pass like any file.
+    EXPECT_EQ(dir.read("taken (velmora, name taken).txt"), "ours");
+    EXPECT_EQ(sink.setAsides, (std::vector<std::string>{
+                                  "Taken.TXT -> Taken (velmora, name taken).TXT (name taken)"}));
+    EXPECT_EQ(dir.names().size(), 3u);
+}
+
+TEST(PassHooks, NamesThatOnlyLookTemporaryAreLeftAlone) {
+    TempFolder dir;
+    // Well-formed, checked, but carrying names no file can have.
+    const std::vector<std::string> lookalikes{*temporaryName("..", true, 1, 1),
+                                              *temporaryName(".", false, 1, 2),
+                                              *temporaryName("a/b", true, 1, 3)};
+    for (const std::string& name : lookalikes) {
+        if (name.find('/', 1) == std::string::npos)
+            dir.write(name, name);
+    }
+    dir.file("X.TXT");
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink);
+    EXPECT_EQ(sink.rows, (std::vector<std::string>{"x.txt"}));
+    EXPECT_EQ(dir.names(), (std::set<std::string>{lookalikes[0], lookalikes[1], "x.txt"}));
 }
 
 } // namespace

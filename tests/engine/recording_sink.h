@@ -29,6 +29,13 @@ struct RecordingSink final : engine::RowSink {
         keptErrors.push_back(file.error);
     }
     void folderFailed(std::error_code error) override { folderErrors.push_back(error); }
+    // "OLD -> NOW (REASON)" per file set aside.
+    std::vector<std::string> setAsides;
+    void setAside(std::string_view oldName, std::string_view now,
+                  std::string_view reason) override {
+        setAsides.push_back(std::string(oldName) + " -> " + std::string(now) + " (" +
+                            std::string(reason) + ")");
+    }
 };
 
 } // namespace velmora::test

@@ -49,5 +49,48 @@ TEST(TemporaryName, OtherNamesAreNotTakenForOnes) {
         EXPECT_FALSE(parseTemporaryName(name)) << name;
 }
 
+TEST(TemporaryName, CarriedNamesNoFileCanHaveAreRefused) {
+    // Well-formed and with a matching check, so only the carried name decides.
+    for (const std::string& old :
+         {std::string("."), std::string(".."), std::string("a/b"), std::string("/"),
+          std::string("nul\0byte", 8), std::string(256, 'N')}) {
+        const std::string name = ".~velmora-1-2-l-" + std::string(8, '0') + "~" + old;
+        EXPECT_FALSE(parseTemporaryName(name)) << name;
+        if (const auto made = temporaryName(old, true, 1, 2)) {
+            EXPECT_FALSE(parseTemporaryName(*made)) << *made;
+        }
+    }
+    EXPECT_TRUE(parseTemporaryName(*temporaryName("...", true, 1, 2)));
+    EXPECT_TRUE(parseTemporaryName(*temporaryName(std::string(200, 'N'), true, 1, 2)));
+}
+
+TEST(TemporaryName, SetAsideNamesAreVisibleAndKeepTheExtension) {
+    struct Case {
+        std::string old;
+        int copy;
+        std::string expected;
+    };
+    const std::string stem240(240, 'N');
+    const std::vector<Case> cases{
+        {"ReadMe.TXT", 1, "ReadMe (velmora, name taken).TXT"},
+        {"ReadMe.TXT", 2, "ReadMe (velmora, name taken 2).TXT"},
+        {"archive.tar.GZ", 1, "archive.tar (velmora, name taken).GZ"},
+        {"Makefile", 1, "Makefile (velmora, name taken)"},
+        {".Profile", 1, "_.Profile (velmora, name taken)"},
+        {"name.with-a-very-long-extension-part", 1,
+         "name.with-a-very-long-extension-part (velmora, name taken)"},
+        // Cut to fit, never inside a UTF-8 character.
+        {stem240 + ".TXT", 1, std::string(229, 'N') + " (velmora, name taken).TXT"},
+        {std::string(226, 'N') + "\xC3\x89\xC3\x89.TXT", 1,
+         std::string(226, 'N') + "\xC3\x89 (velmora, name taken).TXT"},
+    };
+    for (const Case& c : cases) {
+        const std::string made = setAsideName(c.old, "name taken", c.copy);
+        EXPECT_EQ(made, c.expected) << c.old;
+        EXPECT_LE(made.size(), 255u);
+        EXPECT_FALSE(parseTemporaryName(made));
+    }
+}
+
 } // namespace
 } // namespace velmora::engine

@@ -8,12 +8,20 @@
 #
 # tmpfs, ext4, xfs and btrfs are the kernel's own; exFAT, FAT and NTFS go
 # through FUSE, and the share through smbnetfs, because this kernel has no
-# vfat, exfat, ntfs3, cifs or casefold drivers: those stay untested.
+# vfat, exfat, ntfs3, cifs or casefold drivers: those stay untested. sshfs
+# (over an sshd of the test's own), bindfs over ext4 and gocryptfs over exFAT
+# are FUSE drivers with no refusing rename: the first two have hard links, the
+# last has none. robind (a read-only bind mount of DIR/robind-src) and squashfs
+# (an image of DIR/squashfs-src, made here) cannot be written at all.
 set -u
 action=$1 dir=$2
 # exfat_ro and exfat_full are spare exFAT volumes for the tests that remount
 # one read-only or fill it up, away from the tests running beside them.
-kinds=(tmpfs ext4 xfs btrfs exfat fat ntfs smb exfat_ro exfat_full)
+kinds=(tmpfs ext4 xfs btrfs exfat fat ntfs smb sshfs bindfs gocryptfs robind squashfs exfat_ro exfat_full)
+# A caller may ask for fewer (the system-call benchmark).
+[ -n "${VELMORA_MOUNT_KINDS:-}" ] && read -ra kinds <<<"$VELMORA_MOUNT_KINDS"
+# Mounts under the ones above, taken down after them.
+stores=(bindfs-store gocryptfs-store)
 
 log() { echo "mount table: $*" >&2; }
 
@@ -100,6 +108,63 @@ CONF
     return 1
 }
 
+mount_sshfs() {
+    local state=$dir/ssh-state port=2222
+    mkdir -p "$state/store" /run/sshd
+    ssh-keygen -q -t ed25519 -N '' -f "$state/host_key" || return 1
+    ssh-keygen -q -t ed25519 -N '' -f "$state/client_key" || return 1
+    cp "$state/client_key.pub" "$state/authorized_keys"
+    cat >"$state/sshd_config" <<CONF
+ListenAddress 127.0.0.1
+Port $port
+HostKey $state/host_key
+PidFile $state/sshd.pid
+AuthorizedKeysFile $state/authorized_keys
+PermitRootLogin prohibit-password
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+UsePAM no
+StrictModes no
+Subsystem sftp internal-sftp
+CONF
+    [ -f "$dir/netns.pid" ] || netns_up || return 1
+    setsid nsenter --net="/proc/$(cat "$dir/netns.pid")/ns/net" \
+        /usr/sbin/sshd -D -e -f "$state/sshd_config" </dev/null >"$state/sshd.out" 2>&1 &
+    echo $! >"$dir/sshd.pid"
+    local i
+    for i in $(seq 60); do
+        [ -n "$(in_netns ss -ltnH "src 127.0.0.1 and sport = :$port")" ] && break
+        sleep 0.25
+    done
+    [ -n "$(in_netns ss -ltnH "src 127.0.0.1 and sport = :$port")" ] || { log "sshd did not start"; return 1; }
+    # Daemons keep no descriptor of the caller's (ctest waits for its pipe
+    # to close): ssh under sshfs would hold it for as long as the mount.
+    in_netns sshfs -p "$port" \
+        -o "IdentityFile=$state/client_key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,LogLevel=ERROR" \
+        "root@127.0.0.1:$state/store" "$dir/sshfs" </dev/null >>"$state/sshfs.out" 2>&1
+}
+
+mount_gocryptfs() {
+    local store=$dir/gocryptfs-store
+    mkdir -p "$store"
+    loop_image gocryptfs-store 32M mkfs.exfat && mount.exfat-fuse "$(cat "$dir/gocryptfs-store.dev")" "$store" || return 1
+    printf 'velmora-test\n' >"$dir/gocryptfs.pass"
+    mkdir -p "$store/cipher"
+    gocryptfs -q -init -passfile "$dir/gocryptfs.pass" "$store/cipher" >/dev/null 2>&1 || return 1
+    gocryptfs -q -nosyslog -passfile "$dir/gocryptfs.pass" "$store/cipher" "$dir/gocryptfs" \
+        </dev/null >/dev/null 2>&1
+}
+
+# A folder for the read-only tests: files in and out of case, and a folder.
+read_only_files() {
+    mkdir -p "$1/case/Sub"
+    printf 'index' >"$1/case/Index.HTML"
+    printf 'already' >"$1/case/already.txt"
+    printf 'upper' >"$1/case/LOGO.GIF"
+    printf 'hidden' >"$1/case/.Hidden"
+    touch "$1/.velmora-mounted"
+}
+
 usable() { # kind: the folder the tests use
     if [ "$1" = smb ]; then echo "$dir/smb/127.0.0.1/velmora"; else echo "$dir/$1"; fi
 }
@@ -118,12 +183,25 @@ up_one() {
     fat) loop_image fat 64M mkfs.vfat -F 32 && fusefat -s -o rw+ "$(cat "$dir/fat.dev")" "$dir/fat" >/dev/null 2>&1 ;;
     ntfs) loop_image ntfs 32M mkfs.ntfs -q -F -f && ntfs-3g "$(cat "$dir/ntfs.dev")" "$dir/ntfs" ;;
     smb) mount_smb ;;
+    sshfs) mount_sshfs ;;
+    bindfs)
+        mkdir -p "$dir/bindfs-store"
+        loop_image bindfs-store 32M mkfs.ext4 -q -F && mount "$(cat "$dir/bindfs-store.dev")" "$dir/bindfs-store" &&
+            bindfs "$dir/bindfs-store" "$dir/bindfs" </dev/null >/dev/null 2>&1 ;;
+    gocryptfs) mount_gocryptfs ;;
+    robind)
+        rm -rf "$dir/robind-src" && read_only_files "$dir/robind-src" &&
+            mount --bind "$dir/robind-src" "$dir/robind" && mount -o remount,bind,ro "$dir/robind" ;;
+    squashfs)
+        rm -rf "$dir/squashfs-src" && read_only_files "$dir/squashfs-src" &&
+            mksquashfs "$dir/squashfs-src" "$dir/squashfs.img" -quiet -noappend >/dev/null &&
+            mount -o loop,ro "$dir/squashfs.img" "$dir/squashfs" ;;
     esac
 }
 
 down() {
     local kind
-    for kind in "${kinds[@]}"; do
+    for kind in "${kinds[@]}" "${stores[@]}"; do
         # /proc/mounts also knows a FUSE mount whose driver has died.
         if grep -qs " $dir/$kind " /proc/mounts; then
             umount "$dir/$kind" 2>/dev/null || umount -l "$dir/$kind"
@@ -145,11 +223,16 @@ down() {
         kill -KILL -- "-$(cat "$dir/smb.pid")" 2>/dev/null
         rm -f "$dir/smb.pid"
     fi
+    if [ -f "$dir/sshd.pid" ]; then
+        kill -TERM -- "-$(cat "$dir/sshd.pid")" 2>/dev/null || kill -TERM "$(cat "$dir/sshd.pid")" 2>/dev/null
+        rm -f "$dir/sshd.pid"
+    fi
     if [ -f "$dir/netns.pid" ]; then
         kill "$(cat "$dir/netns.pid")" 2>/dev/null
         rm -f "$dir/netns.pid"
     fi
-    rm -rf "$dir/smb-state" "$dir/smb-home"
+    rm -rf "$dir/smb-state" "$dir/smb-home" "$dir/ssh-state" "$dir/robind-src" "$dir/squashfs-src" \
+        "$dir/gocryptfs.pass"
 }
 
 case "$action" in
@@ -162,7 +245,7 @@ up)
     mkdir -p "$dir"
     failed=0
     for kind in "${kinds[@]}"; do
-        if up_one "$kind" && touch "$(usable "$kind")/.velmora-mounted"; then
+        if up_one "$kind" && { [ -f "$(usable "$kind")/.velmora-mounted" ] || touch "$(usable "$kind")/.velmora-mounted"; }; then
             echo "$kind $(usable "$kind")"
         else
             log "$kind could not be mounted"

@@ -98,7 +98,14 @@ for case in "1252 C.UTF-8" "932 ja_JP.UTF-8" "936 zh_CN.UTF-8" "949 ko_KR.UTF-8"
     make_tree "$parent"
     for mode in lower upper; do
         index=$([ $mode = lower ] && echo 1 || echo 2)
-        rows=$(run $wine "$cli" "$(windows_path "$parent/$folder")" $mode | tr -d '\r')
+        # The file with a lone surrogate keeps its name, and says so: exit 1.
+        status=0
+        rows=$(run $wine "$cli" "$(windows_path "$parent/$folder")" $mode 2>"$work/cli.err") ||
+            status=$?
+        rows=$(tr -d '\r' <<<"$rows")
+        [ "$status" = 1 ] || fail "cp$cp cli $mode: exit status $status, not 1"
+        [ "$(grep -c '^velmora-cli: kept .*Lone\.TXT: ' "$work/cli.err")" = 1 ] ||
+            fail "cp$cp cli $mode: no one kept line for the lone surrogate: $(cat "$work/cli.err")"
         numbers=$(cut -d ' ' -f 1 <<<"$rows" | tr '\n' ' ')
         [ "$numbers" = "$(seq -s ' ' 1 ${#table[@]}) " ] || fail "cp$cp cli $mode: rows $numbers"
         [ "$(cut -d ' ' -f 2- <<<"$rows" | sorted)" = "$(column $index | sorted)" ] ||

@@ -131,6 +131,15 @@ public:
         complain("kept " + quotedName(file.name) + ": " + reason);
     }
 
+    // A file that could take neither its new name nor its old one, now
+    // under a visible name that says so; it did not get the asked case.
+    void setAside(std::string_view oldName, std::string_view now,
+                  std::string_view reason) override {
+        kept_ = true;
+        complain("set aside " + quotedName(oldName) + " as " + quotedName(now) + ": " +
+                 std::string(reason));
+    }
+
     void folderFailed(std::error_code error) override {
         failed_ = true;
         complain(quotedName(folder_) + ": " + reasonText(error));
