@@ -74,14 +74,7 @@ private:
         engine::platform::RenameResult renameNoReplace(const std::string& from,
                                                        const std::string& to) override {
             log("rename " + from + " " + to);
-            if (owner_.beforeRename)
-                owner_.beforeRename(from, to);
-            if (const auto refused = owner_.refuseRenameFrom.find(from);
-                refused != owner_.refuseRenameFrom.end())
-                return {engine::platform::RenameStatus::Failed, refused->second};
-            if (owner_.pretendRenames)
-                return engine::platform::RenameStatus::Done;
-            return real_->renameNoReplace(from, to);
+            return hooked(from, to, [&] { return real_->renameNoReplace(from, to); });
         }
         bool refusesAtomically() override { return real_->refusesAtomically(); }
         engine::platform::SameFile sameFile(const std::string& a, const std::string& b) override {
@@ -91,14 +84,7 @@ private:
         engine::platform::RenameResult respell(const std::string& from,
                                                const std::string& to) override {
             log("respell " + from + " " + to);
-            if (owner_.beforeRename)
-                owner_.beforeRename(from, to);
-            if (const auto refused = owner_.refuseRenameFrom.find(from);
-                refused != owner_.refuseRenameFrom.end())
-                return {engine::platform::RenameStatus::Failed, refused->second};
-            if (owner_.pretendRenames)
-                return engine::platform::RenameStatus::Done;
-            return real_->respell(from, to);
+            return hooked(from, to, [&] { return real_->respell(from, to); });
         }
         std::error_code lockForPass() override {
             log("lock");
@@ -108,14 +94,7 @@ private:
         engine::platform::RenameResult renameToOwnName(const std::string& from,
                                                        const std::string& to) override {
             log("rename " + from + " " + to);
-            if (owner_.beforeRename)
-                owner_.beforeRename(from, to);
-            if (const auto refused = owner_.refuseRenameFrom.find(from);
-                refused != owner_.refuseRenameFrom.end())
-                return {engine::platform::RenameStatus::Failed, refused->second};
-            if (owner_.pretendRenames)
-                return engine::platform::RenameStatus::Done;
-            return real_->renameToOwnName(from, to);
+            return hooked(from, to, [&] { return real_->renameToOwnName(from, to); });
         }
         engine::platform::RenameResult finishInterrupted(const std::string& temporary,
                                                          const std::string& to) override {
@@ -124,6 +103,20 @@ private:
         }
 
     private:
+        // A rename as the hooks have it: the hook runs first, then a refusal
+        // or a pretended success stands in for the real call.
+        template <typename Real>
+        engine::platform::RenameResult hooked(const std::string& from, const std::string& to,
+                                              Real real) {
+            if (owner_.beforeRename)
+                owner_.beforeRename(from, to);
+            if (const auto refused = owner_.refuseRenameFrom.find(from);
+                refused != owner_.refuseRenameFrom.end())
+                return {engine::platform::RenameStatus::Failed, refused->second};
+            if (owner_.pretendRenames)
+                return engine::platform::RenameStatus::Done;
+            return real();
+        }
         void log(const std::string& call) {
             owner_.calls.push_back(call);
             if (owner_.beforeCall)
