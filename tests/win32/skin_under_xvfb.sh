@@ -65,6 +65,11 @@ step() {
     case $verb in
     fill) # type a folder of 40 files into the box and list them by RENAME
         for i in $(seq -w 1 40); do printf x >"$work/Site/File_$i.TXT"; done
+        # A click in the box first, as a user would: with no window manager,
+        # the keyboard may not have reached the new window yet.
+        at 220 31
+        xdotool click 1
+        sleep 0.2
         xdotool type --delay 5 "Z:${work//\//\\}\\Site"
         at 200 10
         at 60 58

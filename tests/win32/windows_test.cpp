@@ -586,8 +586,13 @@ TEST(WideNames, RowsReadBackInUtf16AreTheNamesOnDisk) {
     ASSERT_TRUE(main.isShown("RenameAc"));
     clickOn(main, "RenameAc");
 
-    std::vector<std::wstring> rows;
+    // The pass runs aside; its rows come all at once when it ends.
     const HWND list = main.listView();
+    for (int i = 0; i < 3000 && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 0; ++i) {
+        pumpMessages();
+        Sleep(10);
+    }
+    std::vector<std::wstring> rows;
     const auto count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < count; ++row) {
         wchar_t text[1024] = {};

@@ -127,4 +127,7 @@ for case in "1252 C.UTF-8" "932 ja_JP.UTF-8" "936 zh_CN.UTF-8" "949 ko_KR.UTF-8"
     done
     [ $failed = 1 ] || echo "PASS: code page $cp"
 done
+# Wine writes the last program's locale into the prefix, keyboard layout
+# included; the tests after this one type on the prefix's own.
+$wine "$probe" >/dev/null
 exit $failed
