@@ -51,14 +51,9 @@ PassPlan planPass(const std::vector<ListedEntry>& listing, bool lowerMode, std::
 
 void runDryRun(std::string_view folderText, bool lowerMode, std::int32_t foundCount, RowSink& sink,
                platform::FileSystem& fileSystem) {
-    if (folderText.empty())
+    const auto folder = openForPass(folderText, sink, fileSystem);
+    if (!folder)
         return;
-    std::error_code error;
-    const auto folder = fileSystem.openFolder(folderPrefix(folderText), error);
-    if (!folder) {
-        sink.folderFailed(error);
-        return;
-    }
     std::vector<ListedEntry> listing;
     if (const std::error_code unread = folder->list([&](const platform::RawEntry& entry) {
             listing.push_back(ListedEntry{std::string(entry.name), entry.attributes});

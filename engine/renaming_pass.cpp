@@ -160,15 +160,9 @@ private:
 
 void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t foundCount,
                      RowSink& sink, platform::FileSystem& fileSystem) {
-    // An empty text would otherwise name the root folder.
-    if (folderText.empty())
+    const auto folder = openForPass(folderText, sink, fileSystem);
+    if (!folder)
         return;
-    std::error_code error;
-    const auto folder = fileSystem.openFolder(folderPrefix(folderText), error);
-    if (!folder) {
-        sink.folderFailed(error);
-        return;
-    }
     // Without the lock the pass still loses nothing, as its temporary names
     // are its own; it may only finish another pass's rename early.
     folder->lockForPass();

@@ -1,5 +1,7 @@
 #include "engine/internal/plain_files.h"
 
+#include "engine/internal/folder_text.h"
+
 namespace velmora::engine {
 
 namespace {
@@ -21,6 +23,17 @@ bool listPlainFiles(platform::Folder& folder, const std::function<void(std::stri
     if (error != nullptr)
         *error = failed;
     return !failed;
+}
+
+std::unique_ptr<platform::Folder> openForPass(std::string_view folderText, RowSink& sink,
+                                              platform::FileSystem& fileSystem) {
+    if (folderText.empty())
+        return nullptr;
+    std::error_code error;
+    auto folder = fileSystem.openFolder(folderPrefix(folderText), error);
+    if (!folder)
+        sink.folderFailed(error);
+    return folder;
 }
 
 } // namespace velmora::engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/platform/file_system.h"
+#include "engine/renaming_pass.h"
 
 #include <functional>
 #include <string_view>
@@ -19,5 +20,11 @@ bool passesEntryFilter(std::uint32_t attributes);
 // during the visit only.
 bool listPlainFiles(platform::Folder& folder, const std::function<void(std::string_view)>& visit,
                     std::error_code* error = nullptr);
+
+// Opens the folder a folder text names, for a pass or a dry run over it, or
+// tells the sink why it cannot. An empty text would otherwise name the root
+// folder: it opens nothing and tells nothing.
+std::unique_ptr<platform::Folder> openForPass(std::string_view folderText, RowSink& sink,
+                                              platform::FileSystem& fileSystem);
 
 } // namespace velmora::engine
