@@ -7,10 +7,11 @@
 //                       count and a pass, returning their names.
 #pragma once
 
+#include "engine/dry_run.h"
 #include "engine/folder_count.h"
-#include "engine/internal/case_map.h"
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
+#include "tests/engine/no_folder_file_system.h"
 #include "tests/engine/recording_sink.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,10 +73,23 @@ TYPED_TEST_P(CountAndCap, EmptyTextNeverReachesRootOrWorkingFolder) {
     dir.file("b");
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    const std::int32_t empty = engine::folderCount("");
+    // Any folder opened for an empty text fails the test, whatever the root
+    // or the working folder holds, and is refused: nothing is renamed.
+    NoFolderFileSystem none;
+    const std::int32_t empty = engine::folderCount("", none);
+    RecordingSink pass;
+    engine::runRenamingPass("", true, 0, pass, none);
+    RecordingSink dryRun;
+    engine::runDryRun("", true, 0, dryRun, none);
     const std::int32_t working = engine::folderCount(".");
     std::filesystem::current_path(previous);
+    EXPECT_EQ(none.opened, std::vector<std::string>{});
     EXPECT_EQ(empty, 0);
+    for (const RecordingSink* sink : {&pass, &dryRun}) {
+        EXPECT_EQ(sink->events, std::vector<std::string>{});
+        EXPECT_EQ(sink->kept, std::vector<std::string>{});
+        EXPECT_TRUE(sink->folderErrors.empty());
+    }
     EXPECT_EQ(working, 2) << "a relative text is read against the working folder";
 }
 
@@ -101,6 +116,11 @@ TYPED_TEST_P(CountAndCap, PassStopsAfterTheCapInListingOrder) {
     // Made out of name order, so that listing order and name order differ
     // where the system keeps creation order.
     const std::vector<std::string> names{"E5.TXT", "B2.TXT", "D4.TXT", "A1.TXT", "C3.TXT"};
+    const std::map<std::string, std::string> lower{{"A1.TXT", "a1.txt"},
+                                                   {"B2.TXT", "b2.txt"},
+                                                   {"C3.TXT", "c3.txt"},
+                                                   {"D4.TXT", "d4.txt"},
+                                                   {"E5.TXT", "e5.txt"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TypeParam dir;
@@ -121,7 +141,7 @@ TYPED_TEST_P(CountAndCap, PassStopsAfterTheCapInListingOrder) {
         std::vector<std::string> events;
         for (std::size_t i = 0; i < order.size(); ++i) {
             const bool renamed = i < row.renamed;
-            const std::string now = renamed ? engine::toLower(order[i]) : order[i];
+            const std::string now = renamed ? lower.at(order[i]) : order[i];
             if (renamed)
                 events.push_back(now);
             expected.insert(now);

@@ -1,6 +1,7 @@
 #include "engine/internal/folder_text.h"
 #include "engine/renaming_pass.h"
 #include "tests/engine/hooked_file_system.h"
+#include "tests/engine/no_folder_file_system.h"
 #include "tests/engine/recording_sink.h"
 #include "tests/engine/temp_folder.h"
 
@@ -10,12 +11,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
-using test::HookedFileSystem;
-using test::RecordingSink;
-using test::TempFolder;
+using engine::runRenamingPass;
 
 // The folder's regular files not starting with a dot, in readdir's order.
 std::vector<std::string> listingOrder(const std::string& path) {
@@ -154,13 +153,18 @@ TEST(RenamingPass, RelativeTextIsReadAgainstTheWorkingFolderAndEmptyTextRenamesN
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
 
+    // An empty text opens no folder at all: were it to, the file system
+    // below fails the test and refuses, so no real pass runs over the root.
+    test::NoFolderFileSystem none;
     RecordingSink empty;
-    runRenamingPass("", true, 0, empty);
+    runRenamingPass("", true, 0, empty, none);
     RecordingSink relative;
     runRenamingPass("Web", true, 0, relative);
 
     std::filesystem::current_path(previous);
+    EXPECT_EQ(none.opened, std::vector<std::string>{});
     EXPECT_TRUE(empty.events.empty());
+    EXPECT_TRUE(empty.folderErrors.empty());
     EXPECT_EQ(dir.read("B.TXT"), "B.TXT");
     EXPECT_EQ(relative.rows, std::vector<std::string>{"a.txt"});
 }
@@ -192,4 +196,4 @@ TEST(RenamingPass, FolderWithoutReadPermissionRenamesNothing) {
 }
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test
