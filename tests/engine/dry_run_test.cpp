@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
-using test::RecordingSink;
-using test::TempFolder;
+namespace platform = engine::platform;
+using engine::ListedEntry;
+using engine::PassPlan;
+using engine::planPass;
+using engine::runDryRun;
+using engine::runRenamingPass;
 
 constexpr std::uint32_t kFile = platform::kArchive;
 constexpr std::uint32_t kFolder = platform::kDirectory;
@@ -183,4 +187,4 @@ TEST(DryRun, FolderErrorsReachTheSink) {
 }
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test

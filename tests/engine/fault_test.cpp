@@ -11,14 +11,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
-using test::checkFolder;
-using test::HookedFileSystem;
-using test::PlacedFile;
-using test::RecordingSink;
-using test::Tally;
+using engine::runRenamingPass;
 
 std::vector<PlacedFile> makeFiles(const test::TempFolder& dir, int count) {
     std::vector<PlacedFile> files;
@@ -147,4 +143,4 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, IntruderTest,
                          [](const auto& param) { return std::string(param.param); });
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test

@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
+
+using engine::caseFor;
+using engine::folderPrefix;
+using engine::inCase;
+using engine::toLower;
+using engine::toUpper;
 
 struct PrefixCase {
     const char* text;
@@ -103,4 +109,4 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test

@@ -9,12 +9,11 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
-using test::HookedFileSystem;
-using test::RecordingSink;
-using test::TempFolder;
+using engine::KeptReason;
+using engine::runRenamingPass;
 
 struct RefusalCase {
     const char* label;
@@ -124,4 +123,4 @@ TEST(KeptReason, RealMissingFolderAndFileGiveTheSystemsError) {
 }
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test

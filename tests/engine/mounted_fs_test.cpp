@@ -17,15 +17,12 @@
 #include <thread>
 #include <unistd.h>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
-using test::asciiCase;
-using test::checkFolder;
-using test::PlacedFile;
-using test::RecordingSink;
-using test::Tally;
-using test::TempFolder;
+using engine::folderCount;
+using engine::runRenamingPass;
+using engine::temporaryName;
 
 class MountedTest : public testing::TestWithParam<test::MountKind> {
 protected:
@@ -326,9 +323,9 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, MountedTest, testing::ValuesIn(test::mount
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
 // A folder that cannot be written: nothing changes, and no row is given, not
@@ -364,4 +361,4 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, ReadOnlyTest, testing::ValuesIn(test::read
                          [](const auto& param) { return std::string(param.param); });
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test

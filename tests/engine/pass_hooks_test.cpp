@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
-using test::HookedFileSystem;
-using test::RecordingSink;
-using test::TempFolder;
+using engine::folderCount;
+using engine::runRenamingPass;
+using engine::temporaryName;
 
 TEST(PassHooks, ListsTheWholeFolderBeforeTheFirstRename) {
     TempFolder dir;
@@ -185,4 +185,4 @@ TEST(PassHooks, NamesThatOnlyLookTemporaryAreLeftAlone) {
 }
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test

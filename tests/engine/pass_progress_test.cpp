@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
-using test::HookedFileSystem;
-using test::TempFolder;
+using engine::RowSink;
+using engine::runRenamingPass;
 
 struct WatchingSink final : RowSink {
     std::vector<std::string> rows;
@@ -137,4 +137,4 @@ TEST(PassProgress, ReportsAtTheStartThenAFewTimesASecond) {
 }
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test

@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
-using test::TempFolder;
+using engine::folderPrefix;
+using engine::listPlainFiles;
 
 std::vector<std::string> searchAll(const std::string& folderText) {
     std::vector<std::string> names;
@@ -78,4 +79,4 @@ TEST(PlainFiles, FolderOfOnlySkippedEntriesYieldsNothing) {
 }
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test

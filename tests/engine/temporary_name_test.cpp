@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
+
+using engine::parseTemporaryName;
+using engine::setAsideName;
+using engine::temporaryName;
 
 TEST(TemporaryName, CarriesTheOldNameAndCaseAndStaysUnique) {
     for (const std::string old :
@@ -93,4 +97,4 @@ TEST(TemporaryName, SetAsideNamesAreVisibleAndKeepTheExtension) {
 }
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora::engine::platform {
+namespace velmora::test {
 namespace {
+
+using engine::platform::utf16FromWtf8;
+using engine::platform::wtf8FromUtf16;
+#ifdef _WIN32
+using engine::platform::narrow;
+using engine::platform::widen;
+#endif
 
 struct Wtf8Case {
     const char* name;
@@ -65,4 +72,4 @@ TEST(Wtf8, WideHelpersMatch) {
 #endif
 
 } // namespace
-} // namespace velmora::engine::platform
+} // namespace velmora::test
