@@ -14,7 +14,7 @@
 // list's layout, its painting and the flush to the display.
 #include "bench/peak_rss.h"
 #include "engine/renaming_pass.h"
-#include "tests/ui/window_controls.h"
+#include "testing/qt/window_controls.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/application.h"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails on a C++ file that clang-format would change, on an include not
-# written from the top of the tree, and on the engine's internals included
-# from outside the engine and its tests.
+# written from the top of the tree, and on an include across a fence: the
+# engine's internals from outside the engine and its tests, anything above
+# the engine from engine/, a toolkit from forms/, the tests from bench/, and
+# the helpers in testing/ from anything but the tests and bench/.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 format=${CLANG_FORMAT:-clang-format-14}
@@ -35,5 +37,19 @@ while IFS= read -r hit; do
     status=1
 done < <(grep -HnE '#\s*include\s+"engine/internal/' "${files[@]}" |
          grep -vE '^(engine|tests/engine|tests/windows)/')
+
+# fence FOLDERS INCLUDED WHY: a file under one of FOLDERS (a regular
+# expression) includes a file under one of INCLUDED.
+fence() {
+    while IFS= read -r hit; do
+        echo "$hit: $3"
+        status=1
+    done < <(grep -HnE "^\s*#\s*include\s+\"($2)/" "${files[@]}" | grep -E "^($1)/")
+}
+fence engine 'ui|forms|app|tools|tests|testing|bench|art' "the engine includes nothing above it"
+fence forms ui "the window logic knows no toolkit"
+fence bench tests "bench/ takes what it shares with the tests from testing/"
+fence 'engine|forms|ui|app|tools|art' testing "testing/ is for the tests and bench/"
+fence testing 'tests|bench' "testing/ stands below the tests and bench/"
 
 exit $status

@@ -1,8 +1,8 @@
 // What assistive technology reads from the main window: each button once,
 // by its hint (or its side of the case selector), as a button with a press
 // action that does what a click on the lit image does.
+#include "testing/qt/window_controls.h"
 #include "tests/ui/test_main.h"
-#include "tests/ui/window_controls.h"
 #include "tests/ui/window_driver.h"
 
 #include <QAccessible>

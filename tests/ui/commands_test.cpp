@@ -1,7 +1,7 @@
 // Find and Rename against real folders, with the folder dialog answered by
 // an injected picker.
+#include "testing/qt/window_controls.h"
 #include "tests/ui/test_main.h"
-#include "tests/ui/window_controls.h"
 #include "tests/ui/window_driver.h"
 #include "ui/qt/Unit1.h"
 

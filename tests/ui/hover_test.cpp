@@ -1,7 +1,7 @@
 // Hover lighting, the window commands and the case selector, driven by
 // pointer paths through the window handle.
+#include "testing/qt/window_controls.h"
 #include "tests/ui/test_main.h"
-#include "tests/ui/window_controls.h"
 #include "tests/ui/window_driver.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"

@@ -1,5 +1,5 @@
+#include "testing/qt/window_controls.h"
 #include "tests/ui/test_main.h"
-#include "tests/ui/window_controls.h"
 #include "tests/ui/window_driver.h"
 #include "ui/qt/Unit1.h"
 

@@ -1,7 +1,7 @@
 // The skin on the standard parts, the About text that never scrolls, and
 // hints that give way to clicks and dialogs.
+#include "testing/qt/window_controls.h"
 #include "tests/ui/test_main.h"
-#include "tests/ui/window_controls.h"
 #include "tests/ui/window_driver.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"

@@ -1,4 +1,5 @@
 // The windows' controls, found by the names Unit1.ui and Unit2.ui give them.
+// Shared by the window tests and the window benchmark; no program includes it.
 #pragma once
 
 #include "ui/qt/Unit1.h"
