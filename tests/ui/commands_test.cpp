@@ -35,6 +35,12 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// A button is lit when its active image is shown and is what a click at its
+// centre reaches.
+bool lit(QWidget& window, QWidget& active) {
+    return active.isVisible() && controlAt(window, centreOf(active)) == &active;
+}
+
 } // namespace
 
 class CommandsTest : public QObject {
@@ -95,7 +101,7 @@ bool CommandsTest::find(const QString& answer) {
     const auto c = controlsOf(*form_);
     pointAt(*form_, centreOf(*c.MainImage));
     pointAt(*form_, centreOf(*c.FindIn));
-    if (!c.FindAc->isVisible())
+    if (!lit(*form_, *c.FindAc))
         return false;
     clickAt(*form_, centreOf(*c.FindAc));
     return !c.FindAc->isVisible();
@@ -105,7 +111,7 @@ bool CommandsTest::rename() {
     const auto c = controlsOf(*form_);
     pointAt(*form_, centreOf(*c.MainImage));
     pointAt(*form_, centreOf(*c.RenameIn));
-    if (!c.RenameAc->isVisible())
+    if (!lit(*form_, *c.RenameAc))
         return false;
     clickAt(*form_, centreOf(*c.RenameAc));
     // The pass runs aside; its end hides the button.
@@ -264,7 +270,9 @@ void CommandsTest::emptiedBoxRenameDoesNothing() {
     const auto c = controlsOf(*form_);
     c.FolderEdit->setText(site);
     pointAt(*form_, centreOf(*c.RenameIn));
+    QVERIFY(lit(*form_, *c.RenameAc));
     c.FolderEdit->clear(); // emptied while the button is lit
+    QVERIFY(lit(*form_, *c.RenameAc));
     clickAt(*form_, centreOf(*c.RenameAc));
     QCOMPARE(filesIn(site), QStringList{"A1"});
     QVERIFY(!c.ListView->isVisible());
@@ -287,6 +295,7 @@ void CommandsTest::realDialogAnswers() {
     });
     answer.start();
     pointAt(form, centreOf(*controlsOf(form).FindIn));
+    QVERIFY(lit(form, *controlsOf(form).FindAc));
     clickAt(form, centreOf(*controlsOf(form).FindAc));
     QCOMPARE(caption, QStringLiteral("Select folder"));
     QCOMPARE(controlsOf(form).FolderEdit->text(), site);

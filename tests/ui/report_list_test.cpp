@@ -3,7 +3,6 @@
 #include "tests/ui/test_main.h"
 #include "ui/qt/report_list.h"
 
-#include <QFile>
 #include <QScrollBar>
 #include <string>
 #include <vector>
@@ -34,21 +33,31 @@ private slots:
 
 void ReportListTest::showsNamesDecodedAsFileNames_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("ascii") << QByteArray("index.html");
-    QTest::newRow("utf8/two-byte") << QByteArray("caf\xc3\xa9.txt");
-    QTest::newRow("utf8/four-byte") << QByteArray("\xf0\x9f\x93\x84.md");
-    QTest::newRow("not-utf8/latin1-byte") << QByteArray("caf\xe9.txt");
-    QTest::newRow("not-utf8/lone-continuation") << QByteArray("a\x80z");
-    QTest::newRow("not-utf8/cut-sequence") << QByteArray("end\xe2\x82");
-    QTest::newRow("longest") << QByteArray(255, 'x');
+    QTest::addColumn<QString>("shown");
+    // Written out by hand: UTF-8 decoded, a byte that cannot start or go on
+    // a sequence shown as one U+FFFD, and a sequence cut short by the end of
+    // the name as one U+FFFD a byte, as Qt shows such a file name anywhere.
+    QTest::newRow("ascii") << QByteArray("index.html") << QStringLiteral(u"index.html");
+    QTest::newRow("utf8/two-byte")
+        << QByteArray("caf\xc3\xa9.txt") << QStringLiteral(u"caf\u00e9.txt");
+    QTest::newRow("utf8/four-byte")
+        << QByteArray("\xf0\x9f\x93\x84.md") << QStringLiteral(u"\U0001F4C4.md");
+    QTest::newRow("not-utf8/latin1-byte")
+        << QByteArray("caf\xe9.txt") << QStringLiteral(u"caf\uFFFD.txt");
+    QTest::newRow("not-utf8/lone-continuation")
+        << QByteArray("a\x80z") << QStringLiteral(u"a\uFFFDz");
+    QTest::newRow("not-utf8/cut-sequence")
+        << QByteArray("end\xe2\x82") << QStringLiteral(u"end\uFFFD\uFFFD");
+    QTest::newRow("longest") << QByteArray(255, 'x') << QString(255, u'x');
 }
 
-// The same text a file name of these bytes gets anywhere else in Qt.
+// The text a file name of these bytes gets anywhere else in Qt.
 void ReportListTest::showsNamesDecodedAsFileNames() {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
     velmora::qt::ReportList list;
     list.appendRows(rowsOf({"first", bytes.toStdString()}));
-    QCOMPARE(list.name(1), QFile::decodeName(bytes));
+    QCOMPARE(list.name(1), shown);
     QCOMPARE(list.caption(1), QStringLiteral("2"));
 }
 
