@@ -1,7 +1,6 @@
 // Renaming passes against the Windows file system: case-only renames,
 // collisions and leftovers.
 #include "engine/folder_count.h"
-#include "engine/internal/case_map.h"
 #include "engine/internal/folder_text.h"
 #include "engine/internal/temporary_name.h"
 #include "engine/platform/file_system.h"
@@ -10,12 +9,17 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora::engine {
+#include <map>
+
+namespace velmora::test {
 namespace {
 
+using engine::folderCount;
+using engine::folderPrefix;
+using engine::runRenamingPass;
+using engine::temporaryName;
+
 using engine::platform::RenameStatus;
-using test::RecordingSink;
-using test::WinFolder;
 
 std::vector<std::string> withShow(std::vector<std::string> rows) {
     if (!rows.empty())
@@ -28,6 +32,7 @@ struct CaseOnlyCase {
     std::vector<std::string> files;
     bool lowerMode;
     std::vector<std::string> rows;
+    std::map<std::string, std::string> renamed; // each file's new name
 };
 
 class CaseOnlyRenameTest : public testing::TestWithParam<CaseOnlyCase> {};
@@ -46,26 +51,35 @@ TEST_P(CaseOnlyRenameTest, ListsTheNewSpellingWithTheSameContent) {
     // old spelling both show here.
     EXPECT_EQ(dir.names(), std::set<std::string>(c.rows.begin(), c.rows.end()));
     for (const auto& name : c.files)
-        EXPECT_EQ(dir.read(caseFor(name, c.lowerMode)), name) << name;
+        EXPECT_EQ(dir.read(c.renamed.at(name)), name) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spellings, CaseOnlyRenameTest,
-    testing::Values(CaseOnlyCase{"Lower", {"Index.HTML"}, true, {"index.html"}},
-                    CaseOnlyCase{"Upper", {"readme.txt"}, false, {"README.TXT"}},
-                    CaseOnlyCase{"NoDot", {"Makefile"}, false, {"MAKEFILE"}},
-                    CaseOnlyCase{"SeveralInListingOrder",
-                                 {"Logo.PNG", "Index.HTML", "about.htm"},
-                                 true,
-                                 {"about.htm", "index.html", "logo.png"}},
-                    // Characters beyond ASCII are not letters to the case map and stay
-                    // as they are (e-acute, in UTF-8).
-                    CaseOnlyCase{"HighBytesKept", {"Caf\xC3\xA9.TXT"}, true, {"caf\xC3\xA9.txt"}},
-                    // Already in case: no rename is needed, and the file is still listed.
-                    CaseOnlyCase{"AlreadyInCase",
-                                 {"index.html", "Logo.PNG"},
-                                 true,
-                                 {"index.html", "logo.png"}}),
+    testing::Values(
+        CaseOnlyCase{"Lower", {"Index.HTML"}, true, {"index.html"}, {{"Index.HTML", "index.html"}}},
+        CaseOnlyCase{
+            "Upper", {"readme.txt"}, false, {"README.TXT"}, {{"readme.txt", "README.TXT"}}},
+        CaseOnlyCase{"NoDot", {"Makefile"}, false, {"MAKEFILE"}, {{"Makefile", "MAKEFILE"}}},
+        CaseOnlyCase{
+            "SeveralInListingOrder",
+            {"Logo.PNG", "Index.HTML", "about.htm"},
+            true,
+            {"about.htm", "index.html", "logo.png"},
+            {{"Logo.PNG", "logo.png"}, {"Index.HTML", "index.html"}, {"about.htm", "about.htm"}}},
+        // Characters beyond ASCII are not letters to the case map and stay
+        // as they are (e-acute, in UTF-8).
+        CaseOnlyCase{"HighBytesKept",
+                     {"Caf\xC3\xA9.TXT"},
+                     true,
+                     {"caf\xC3\xA9.txt"},
+                     {{"Caf\xC3\xA9.TXT", "caf\xC3\xA9.txt"}}},
+        // Already in case: no rename is needed, and the file is still listed.
+        CaseOnlyCase{"AlreadyInCase",
+                     {"index.html", "Logo.PNG"},
+                     true,
+                     {"index.html", "logo.png"},
+                     {{"index.html", "index.html"}, {"Logo.PNG", "logo.png"}}}),
     [](const testing::TestParamInfo<CaseOnlyCase>& param) {
         return std::string(param.param.name);
     });
@@ -171,6 +185,8 @@ TEST_P(LongPathTest, RenamesEveryFileAndLeavesNoTemporaryName) {
     }
     ASSERT_EQ(path.size(), GetParam());
     const std::vector<std::string> files = {"Index.HTML", "Logo.PNG", "readme.txt"};
+    const std::set<std::string> inLower = {"index.html", "logo.png", "readme.txt"};
+    const std::set<std::string> inUpper = {"INDEX.HTML", "LOGO.PNG", "README.TXT"};
     for (const std::string& name : files) {
         const HANDLE h = CreateFileW(verbatim(path + "\\" + name).c_str(), GENERIC_WRITE, 0,
                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -197,9 +213,7 @@ TEST_P(LongPathTest, RenamesEveryFileAndLeavesNoTemporaryName) {
         SCOPED_TRACE(lowerMode ? "lower" : "upper");
         RecordingSink sink;
         runRenamingPass(path, lowerMode, 0, sink);
-        std::set<std::string> expected;
-        for (const std::string& name : files)
-            expected.insert(caseFor(name, lowerMode));
+        const std::set<std::string>& expected = lowerMode ? inLower : inUpper;
         EXPECT_EQ(namesOnDisk(), expected);
         EXPECT_EQ(std::set<std::string>(sink.rows.begin(), sink.rows.end()), expected);
     }
@@ -247,12 +261,17 @@ TEST(TemporaryNames, LeftoverIsFinishedAndLookalikeLeftAlone) {
     // As a pass killed between its two steps leaves it, and a user's own
     // file that only looks like one.
     dir.write(*temporaryName("Left.TXT", true, 4000000, 1), "left");
-    dir.write(".~velmora-1-0-l-00000000~Keep.TXT", "lookalike");
+    const std::string lookalike = ".~velmora-1-0-l-00000000~Keep.TXT";
+    dir.write(lookalike, "lookalike");
+    // Hidden as a leftover is, on Windows too, where a leading dot hides
+    // nothing (Wine hides dot files of its own accord).
+    ASSERT_TRUE(SetFileAttributesW(test::wide(dir / lookalike).c_str(), FILE_ATTRIBUTE_HIDDEN))
+        << GetLastError();
     dir.write("Other.TXT", "other");
     RecordingSink sink;
     runRenamingPass(dir.path(), true, 0, sink);
-    EXPECT_EQ(dir.names(), (std::set<std::string>{"left.txt", ".~velmora-1-0-l-00000000~Keep.TXT",
-                                                  "other.txt"}));
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"left.txt", lookalike, "other.txt"}));
+    EXPECT_EQ(dir.read(lookalike), "lookalike");
     EXPECT_EQ(dir.read("left.txt"), "left");
     EXPECT_EQ(dir.read("other.txt"), "other");
     // The finished file is then in case, and listed like any other.
@@ -261,4 +280,4 @@ TEST(TemporaryNames, LeftoverIsFinishedAndLookalikeLeftAlone) {
 }
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test
