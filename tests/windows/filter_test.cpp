@@ -9,11 +9,12 @@
 
 #include <map>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
-using test::RecordingSink;
-using test::WinFolder;
+using engine::folderCount;
+using engine::folderPrefix;
+using engine::runRenamingPass;
 
 class AttributeFolder : public testing::Test {
 protected:
@@ -61,4 +62,4 @@ TEST_F(AttributeFolder, CountAndPassTakeOnlyPlainFiles) {
 }
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test

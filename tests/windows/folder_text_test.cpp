@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
-using test::WinFolder;
+using engine::folderCount;
+using engine::folderPrefix;
 
 struct PrefixCase {
     const char* text;
@@ -104,4 +105,4 @@ TEST(OpenFolder, CannotBeMovedAway) {
 }
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test
