@@ -45,17 +45,18 @@ wineserver -p
 # The windows' tests need a display: an X server of their own, with no window
 # manager.
 . tests/start_xvfb.sh
+. tests/screen_checks.sh
 start_xvfb
 trap 'wineserver -k || true; kill $xvfb 2>/dev/null || true' EXIT
 # The pointer starts in the middle of the screen, where the windows open; a
 # test that drives them by messages wants it out of the way.
-xdotool mousemove 0 0
+park_pointer
 wine=/usr/lib/wine/wine64
 $wine wineboot --init </dev/null >/dev/null 2>&1
 # No caret blinking, for repeatable screenshots; and since no window manager
 # runs, Wine is not to wait for one when a window goes away.
-$wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f </dev/null >/dev/null 2>&1
-$wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+wine_reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f
+wine_reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
 ctest --test-dir build-win64 --output-on-failure -j "$jobs" "$@" </dev/null
 [ $# -eq 0 ] || exit 0
 

@@ -9,70 +9,30 @@ set -euo pipefail
 velmora=$1
 shots=${2:-$(mktemp -d)}
 files=${3:-200000}
-# tmpfs, where the pass is fastest: the window is checked at its busiest.
-work=$(mktemp -d /dev/shm/velmora.XXXXXX)
-app=
-xvfb=
-monitor=
-trap 'kill $app $monitor $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus: run under dbus-run-session"
-mkdir -p "$shots" "$work/Site"
+patience=60
 
-/usr/bin/python3 - "$work/Site" "$files" <<'PY'
-import os, sys
-folder, count = sys.argv[1], int(sys.argv[2])
-for i in range(count):
-    os.close(os.open(f"{folder}/F{i:06d}.TXT", os.O_CREAT | os.O_WRONLY, 0o644))
-PY
+. "$(dirname "$0")/../start_xvfb.sh"
+. "$(dirname "$0")/../screen_checks.sh"
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus: run under dbus-run-session"
+# tmpfs, where the pass is fastest: the window is checked at its busiest.
+begin_screen_test /dev/shm
+make_many "$files"
 
 dbus-monitor --session "type='signal',interface='com.canonical.Unity.LauncherEntry'" \
     >"$work/monitor.log" 2>&1 &
-monitor=$!
+helpers+=($!)
 
-. "$(dirname "$0")/../start_xvfb.sh"
-start_xvfb
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+launch "$velmora"
+main_window 10
 
-"$velmora" >"$work/velmora.log" 2>&1 &
-app=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
-    fail "no window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-
-at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
-shot() { import -window root "$shots/$1.png"; }
-lit_pixels() { # shot size x y: pixels near the palette's yellow-green
-    convert "$shots/$1.png" -crop "$2+$((X + $3))+$((Y + $4))" +repage \
-        -fuzz 12% -fill black +opaque 'rgb(198,255,0)' -fill white -opaque 'rgb(198,255,0)' \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-lit() { shot "$1" && [ "$(lit_pixels "$@")" -gt 20 ]; }
-eventually() { # up to 60 s
-    local _
-    for _ in $(seq 300); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 pass_ended() { grep -q 'boolean false' "$work/monitor.log"; }
-upper() { find "$work/Site" -maxdepth 1 -name 'F*' | wc -l; }
-lower() { find "$work/Site" -maxdepth 1 -name 'f*' | wc -l; }
-
-start_rename() {
-    at 200 150
-    at 60 58
-    eventually lit "$1-lit" 85x22 29 49 || fail "RENAME did not light"
-    xdotool click 1
-}
 
 # The folder typed into the box, then RENAME.
 at 200 32
 xdotool click 1
 xdotool type --delay 5 "$work/Site"
-start_rename first
+rename_when_lit first-lit
 
 # During the pass: onto the background, then onto FIND 'EM, which lights.
 # The pixels are read from the server every few milliseconds.
@@ -86,10 +46,7 @@ echo "FIND 'EM lit ${took} ms after the pointer came, during the pass"
 eventually pass_ended || fail "the taskbar never heard the pass end"
 [ "$(lower)" = "$files" ] || fail "$(lower) of $files files renamed"
 at 200 150
-list_shown() {
-    shot "$1" && [ "$(compare -metric AE -crop "189x145+$((X + 126))+$((Y + 48))" \
-        "$shots/first-lit.png" "$shots/$1.png" null: 2>&1 | cut -d' ' -f1 || true)" -gt 100 ]
-}
+list_shown() { shot "$1" && [ "$(changed first-lit "$1" 189x145 126 48)" -gt 100 ]; }
 eventually list_shown listed || fail "no list after the pass"
 /usr/bin/python3 - "$work/monitor.log" <<'PY' || fail "progress signals"
 import re, sys
@@ -120,23 +77,14 @@ renaming() { # a progress past 0 since the pass started
 at 50 86
 xdotool click 1
 from=$(($(wc -l <"$work/monitor.log") + 1))
-start_rename second
+rename_when_lit second-lit
 eventually renaming "$from" || fail "the second pass reported no progress"
 at 200 150
-at 309 9
-xdotool click 1
 closed=$(now_ms)
-for _ in $(seq 600); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-status=0
-wait "$app" || status=$?
-app=
+click_close 60
 [ "$status" = 0 ] || fail "exit code $status after Close during a pass"
 echo "ended $(($(now_ms) - closed)) ms after Close"
-total=$(find "$work/Site" -mindepth 1 -maxdepth 1 | wc -l)
-named=$(find "$work/Site" -mindepth 1 -maxdepth 1 -regextype posix-extended \
-    \( -regex '.*/F[0-9]{6}\.TXT' -o -regex '.*/f[0-9]{6}\.txt' \) | wc -l)
-[ "$total" = "$files" ] && [ "$named" = "$files" ] ||
-    fail "$total entries, $named of them under an old or new name, of $files files"
+each_file_named "$files"
 [ "$(upper)" -gt 0 ] || fail "nothing renamed by the second pass"
 echo "after Close: $(upper) upper case, $(lower) still lower case"
 echo "PASS: the window answered during the pass; Close stopped it cleanly"

@@ -9,23 +9,14 @@ set -euo pipefail
 velmora=$1
 shots=${2:-$(mktemp -d)}
 desktop_file=${3:-}
-work=$(mktemp -d /tmp/velmora.XXXXXX)
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-mkdir -p "$work/Site/Images" "$shots"
-for name in Index.HTML Logo.GIF Style.CSS; do printf '%s' "$name" >"$work/Site/$name"; done
 
 . "$(dirname "$0")/../start_xvfb.sh"
-start_xvfb
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+. "$(dirname "$0")/../screen_checks.sh"
+begin_screen_test
+make_site Index.HTML Logo.GIF Style.CSS
 
-"$velmora" >"$work/velmora.log" 2>&1 &
-app=$!
-window=$(wait_window '^Velmora$' 10) ||
-    fail "no window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+launch "$velmora"
+main_window 10
 [ "$WIDTH" = 320 ] && [ "$HEIGHT" = 200 ] || fail "window is ${WIDTH}x$HEIGHT"
 [ "$X" = 352 ] && [ "$Y" = 284 ] || fail "window at $X,$Y, not centred"
 if [ -n "$desktop_file" ]; then
@@ -34,32 +25,8 @@ if [ -n "$desktop_file" ]; then
         fail "the window's class is not $class, the launcher's StartupWMClass"
 fi
 
-at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
-shot() { import -window root "$shots/$1.png"; }
-# How many pixels of a window area are near the palette's yellow-green.
-lit_pixels() {
-    convert "$shots/$1.png" -crop "$2+$((X + $3))+$((Y + $4))" +repage \
-        -fuzz 12% -fill black +opaque 'rgb(198,255,0)' -fill white -opaque 'rgb(198,255,0)' \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-
-# Retries a check on fresh screenshots for up to 10 s: the window repaints in
-# its own time, later on a busy machine.
-eventually() {
-    local _
-    for _ in $(seq 50); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-lit() { shot "$1" && [ "$(lit_pixels "$@")" -gt 20 ]; } # name size x y
 # The list shows grey names where the background was plain black.
-list_changed() {
-    compare -metric AE -crop "189x145+$((X + 126))+$((Y + 48))" \
-        "$shots/start.png" "$shots/$1.png" null: 2>&1 || true
-}
-list_shown() { shot "$1" && [ "$(list_changed "$1" | cut -d' ' -f1)" -gt 100 ]; }
+list_shown() { shot "$1" && [ "$(changed start "$1" 189x145 126 48)" -gt 100 ]; }
 
 shot start
 # Type the folder into the box, which holds the caret from the start.
@@ -68,25 +35,19 @@ xdotool click 1
 xdotool type --delay 5 "$work/Site"
 
 # Onto the background, then onto RENAME: it lights because the box has text.
-at 200 150
-at 60 58
-eventually lit lit 85x22 29 49 || fail "RENAME did not light"
-xdotool click 1
-eventually list_shown listed || fail "list not shown ($(list_changed listed) pixels changed)"
+rename_when_lit lit
+eventually list_shown listed || fail "list not shown ($(changed start listed 189x145 126 48) pixels changed)"
 import -window root -crop "320x200+$X+$Y" +repage "$shots/main-window.png"
 at 60 32 # light FIND 'EM for the screenshot
 eventually lit renamed 85x21 29 22 || fail "FIND 'EM did not light"
-[ "$(lit_pixels renamed 85x22 29 49)" -lt 5 ] || fail "RENAME still lit after its click"
+[ "$(pixels renamed "$green" 85x22 29 49)" -lt 5 ] || fail "RENAME still lit after its click"
 
-got=$(cd "$work/Site" && ls -A | sort | tr '\n' ' ')
+got=$(site_files)
 [ "$got" = "Images index.html logo.gif style.css " ] || fail "files on disk: $got"
 [ "$(cat "$work/Site/index.html")" = Index.HTML ] || fail "content moved"
 
 # Close ends the program with code 0.
 at 200 150
-at 309 9
-xdotool click 1
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-wait "$app" || fail "exit code $?"
-app=
+click_close 5
+[ "$status" = 0 ] || fail "exit code $status"
 echo "PASS: renamed under Xvfb; screenshots in $shots"

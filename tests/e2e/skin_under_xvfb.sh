@@ -7,11 +7,6 @@ set -euo pipefail
 velmora=$1
 bitmaps=$2
 shots=${3:-$(mktemp -d)}
-work=$(mktemp -d)
-app=
-xvfb=
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$shots"
 
 # tag                        scale  steps, run in order
 table=(
@@ -30,19 +25,17 @@ table=(
 fail() { echo "FAIL: $tag: $*" >&2; exit 1; }
 
 . "$(dirname "$0")/../start_xvfb.sh"
-start_xvfb
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
-
 # Window coordinates are logical pixels; the screen's are device pixels.
 . "$(dirname "$0")/../screen_checks.sh"
+begin_screen_test
 
-start() {
+start() { # scale
+    scale=$1
     rm -rf "$work/Site"
     mkdir -p "$work/Site"
     for i in $(seq -w 1 30); do printf x >"$work/Site/File_$i.TXT"; done
-    xdotool mousemove 0 0
-    QT_SCALE_FACTOR=$scale "$velmora" >"$work/velmora.log" 2>&1 &
-    app=$!
+    park_pointer
+    launch env QT_SCALE_FACTOR="$scale" "$velmora"
     find_window 10
     # With no window manager, only the program itself can take the keyboard.
     for _ in $(seq 50); do
@@ -145,8 +138,8 @@ step() {
             "$(shot_file)" null: 2>&1 || true)
         [ "${changed%% *}" = 0 ] || fail "the memo scrolled ($changed pixels changed)"
         ;;
-    expect-hint) [ -n "$(small_windows)" ] || fail "no hint showed" ;;
-    expect-no-hint) [ -z "$(small_windows)" ] || fail "a hint showed: $(small_windows)" ;;
+    expect-hint) expect_hint ;;
+    expect-no-hint) expect_no_hint ;;
     expect-dialog) expect_window 'Select folder' ;;
     matches-bitmap)
         # At twice the size, an image shows its double-size bitmap pixel
@@ -162,15 +155,5 @@ step() {
     esac
 }
 
-for row in "${table[@]}"; do
-    read -r tag scale steps <<<"$row"
-    start
-    IFS=';' read -ra list <<<"$steps"
-    for s in "${list[@]}"; do
-        # shellcheck disable=SC2086 # a step's words are its arguments
-        step $s
-    done
-    stop
-    echo "PASS: $tag"
-done
+run_cases
 echo "PASS: the skin under Xvfb; screenshots in $shots"

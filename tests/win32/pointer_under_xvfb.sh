@@ -9,52 +9,25 @@
 set -euo pipefail
 exe=$1
 shots=${2:-$(mktemp -d)}
-work=$(mktemp -d)
-app= xvfb=
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-mkdir -p "$work/Site/Images" "$shots"
-for name in Index.HTML Logo.GIF Style.CSS; do printf '%s' "$name" >"$work/Site/$name"; done
 
 . "$(dirname "$0")/../start_xvfb.sh"
-start_xvfb
+. "$(dirname "$0")/../screen_checks.sh"
+begin_screen_test
+make_site Index.HTML Logo.GIF Style.CSS
 
 started=$(date +%s%N)
-/usr/lib/wine/wine64 "$exe" >"$work/velmora.log" 2>&1 &
-app=$!
-window=$(wait_window '^Velmora$' 30) ||
-    fail "no window"
+launch /usr/lib/wine/wine64 "$exe"
+main_window 30
 echo "window shown after $(( ($(date +%s%N) - started) / 1000000 )) ms"
-eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 320 ] && [ "$HEIGHT" = 200 ] || fail "window is ${WIDTH}x$HEIGHT"
 [ "$X" = 352 ] && [ "$Y" = 284 ] || fail "window at $X,$Y, not centred"
 
-at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
-background() { at 8 150; sleep 0.1; }
+# Wine may paint a moment after the pointer moves.
 shot() { sleep 0.3; import -window root "$shots/$1.png"; }
-# How many pixels of a window area are near a colour of the palette.
-pixels() { # shot colour WxH left top
-    convert "$shots/$1.png" -crop "$3+$((X + $4))+$((Y + $5))" +repage \
-        -fuzz 12% -fill black +opaque "$2" -fill white -opaque "$2" \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-green='rgb(198,255,0)' orange='rgb(255,186,0)'
-changed() { # shot shot WxH left top
-    local n
-    n=$(compare -metric AE -crop "$3+$((X + $4))+$((Y + $5))" "$shots/$1.png" "$shots/$2.png" \
-        null: 2>&1 || true)
-    echo "${n%% *}"
-}
-files() { (cd "$work/Site" && ls -A | sort | tr '\n' ' '); }
 rename_now() {
-    background
-    at 60 58
-    sleep 0.2
-    xdotool click 1
-    for _ in $(seq 50); do [ "$(files)" != "$1" ] || return 0; sleep 0.1; done
-    fail "files on disk: $(files), not $1"
+    click_rename
+    for _ in $(seq 50); do [ "$(site_files)" != "$1" ] || return 0; sleep 0.1; done
+    fail "files on disk: $(site_files), not $1"
 }
 
 shot start
@@ -154,10 +127,6 @@ xdotool search --onlyvisible --name '^About Velmora$' >/dev/null && fail "About 
 
 # Close ends the program with code 0.
 background
-at 309 9
-sleep 0.2
-xdotool click 1
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-wait "$app" || fail "exit code $?"
-app=
+click_close 10
+[ "$status" = 0 ] || fail "exit code $status"
 echo "PASS: driven under Xvfb; screenshots in $shots"

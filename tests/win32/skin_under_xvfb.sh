@@ -10,23 +10,19 @@ set -euo pipefail
 exe=$1
 bitmaps=$2
 shots=${3:-$(mktemp -d)}
-work=$(mktemp -d)
 wine=/usr/lib/wine/wine64
-app= xvfb= dpi=unknown
+dpi=unknown
 set_dpi() {
     [ "$1" != "$dpi" ] || return 0
     if [ "$1" = 96 ]; then
         # Absent already is as good.
-        $wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f </dev/null >/dev/null 2>&1 ||
-            true
+        wine_reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f || true
     else
-        $wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
-            </dev/null >/dev/null 2>&1
+        wine_reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
     fi
     dpi=$1
 }
-trap 'kill $app $xvfb 2>/dev/null || true; set_dpi 96 || true; rm -rf "$work"' EXIT
-mkdir -p "$shots"
+undo() { set_dpi 96; } # on exit
 
 # tag                                dpi  steps, run in order
 table=(
@@ -43,19 +39,17 @@ table=(
 fail() { echo "FAIL: $tag: $*" >&2; exit 1; }
 
 . "$(dirname "$0")/../start_xvfb.sh"
-start_xvfb
-
 # Window coordinates are those of the layout; the screen's are scaled.
 . "$(dirname "$0")/../screen_checks.sh"
+begin_screen_test
 
 start() {
     set_dpi "$1"
     scale=$(($1 / 96))
     rm -rf "$work/Site"
     mkdir -p "$work/Site"
-    xdotool mousemove 0 0
-    $wine "$exe" >"$work/velmora.log" 2>&1 &
-    app=$!
+    park_pointer
+    launch $wine "$exe"
     find_window 30
 }
 
@@ -170,12 +164,8 @@ step() {
         [ "$(count "$area" 'g > 0.6 && r > 0.4 && b < 0.3')" -gt $((100 * scale * scale)) ] ||
             fail "the selected text is not yellow-green"
         ;;
-    expect-hint) [ -n "$(small_windows)" ] || fail "no hint showed" ;;
-    expect-no-hint)
-        for id in $(small_windows); do
-            fail "a hint showed: $(xdotool getwindowgeometry "$id" | tr '\n' ' ')"
-        done
-        ;;
+    expect-hint) expect_hint ;;
+    expect-no-hint) expect_no_hint ;;
     expect-dialog) expect_window 'Select folder' ;;
     matches-double-bitmaps)
         # The window as the double-size bitmaps make it: the background
@@ -197,16 +187,5 @@ step() {
     esac
 }
 
-for row in "${table[@]}"; do
-    read -r tag dpi_wanted steps <<<"$row"
-    [[ $tag == ${VELMORA_ONLY:-}* ]] || continue # one group, while working on it
-    start "$dpi_wanted"
-    IFS=';' read -ra list <<<"$steps"
-    for s in "${list[@]}"; do
-        # shellcheck disable=SC2086 # a step's words are its arguments
-        step $s
-    done
-    stop
-    echo "PASS: $tag"
-done
+run_cases
 echo "PASS: the Windows program's skin under Xvfb; screenshots in $shots"

@@ -10,12 +10,11 @@ set -euo pipefail
 exe=$1
 read_rows=$2
 shots=${3:-$(mktemp -d)}
-work=$(mktemp -d)
 wine=/usr/lib/wine/wine64
-app= xvfb=
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../start_xvfb.sh"
+. "$(dirname "$0")/../screen_checks.sh"
+begin_screen_test
 
 # original | after lower | after upper
 table=(
@@ -32,26 +31,15 @@ column() {
         printf '%s\n' "${cells[$1]}"
     done | LC_ALL=C sort
 }
-mkdir -p "$work/$folder" "$shots"
+mkdir -p "$work/$folder"
 while IFS= read -r name; do printf '%s' "$name" >"$work/$folder/$name"; done < <(column 0)
 
-. "$(dirname "$0")/../start_xvfb.sh"
-start_xvfb
-
-$wine "$exe" >"$work/velmora.log" 2>&1 &
-app=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
-    fail "no window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
-background() { at 8 150; sleep 0.1; }
+launch $wine "$exe"
+main_window 30
 on_disk() { ls -A "$work/$folder" | LC_ALL=C sort; }
 rows() { $wine "$read_rows" | LC_ALL=C sort; }
 rename_now() { # column
-    background
-    at 60 58
-    sleep 0.2
-    xdotool click 1
+    click_rename
     for _ in $(seq 50); do [ "$(on_disk)" != "$(column "$1")" ] || return 0; sleep 0.1; done
     fail "names on disk: $(on_disk | tr '\n' ' ')"
 }
@@ -77,7 +65,7 @@ rename_now 1
 [ "$(rows)" = "$(column 1)" ] || fail "rows after lower: $(rows | tr '\n' ' ')"
 background
 sleep 0.3
-import -window root "$shots/lower.png"
+shot lower
 
 at 40 86
 xdotool click 1
@@ -86,12 +74,8 @@ rename_now 2
 [ "$(cat "$work/$folder/Ελλάδα.TXT")" = Ελλάδα.TXT ] || fail "content moved"
 background
 sleep 0.3
-import -window root "$shots/upper.png"
+shot upper
 
-at 309 9
-sleep 0.2
-xdotool click 1
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-wait "$app" || fail "exit code $?"
-app=
+click_close 10
+[ "$status" = 0 ] || fail "exit code $status"
 echo "PASS: typed, renamed and read back in UTF-16; screenshots in $shots"
