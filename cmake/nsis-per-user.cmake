@@ -1,46 +1,44 @@
 # CPack's NSIS installer template, turned into a per-user installer: it asks
 # for no administrator rights, installs below the user's own program folder,
 # and keeps its Start-menu entry and uninstall record in the user's profile.
-set(template "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in")
-if(NOT EXISTS "${template}")
-    message(FATAL_ERROR "No NSIS template at ${template}")
-endif()
-file(READ "${template}" nsis)
-foreach(pair "RequestExecutionLevel admin=RequestExecutionLevel user"
-             "SetShellVarContext all=SetShellVarContext current"
-             "HKLM \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall=HKCU \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall")
-    string(FIND "${pair}" "=" at)
-    string(SUBSTRING "${pair}" 0 ${at} from)
-    math(EXPR at "${at} + 1")
-    string(SUBSTRING "${pair}" ${at} -1 to)
-    string(FIND "${nsis}" "${from}" found)
-    if(found EQUAL -1)
-        message(FATAL_ERROR "The NSIS template has no '${from}' any more")
+
+# Writes CPack's NSIS file `name` into the build with each "from|to" pair
+# replaced; stops where the file has no `from` any more, that is where CMake
+# changed its template.
+function(velmora_nsis_file name what)
+    set(template "${CMAKE_ROOT}/Modules/Internal/CPack/${name}")
+    if(NOT EXISTS "${template}")
+        message(FATAL_ERROR "No NSIS ${what} at ${template}")
     endif()
-    string(REPLACE "${from}" "${to}" nsis "${nsis}")
-endforeach()
-file(WRITE "${PROJECT_BINARY_DIR}/nsis/NSIS.template.in" "${nsis}")
+    file(READ "${template}" text)
+    foreach(pair IN LISTS ARGN)
+        string(FIND "${pair}" "|" at)
+        string(SUBSTRING "${pair}" 0 ${at} from)
+        math(EXPR at "${at} + 1")
+        string(SUBSTRING "${pair}" ${at} -1 to)
+        string(FIND "${text}" "${from}" found)
+        if(found EQUAL -1)
+            message(FATAL_ERROR "The NSIS ${what} has no '${from}' any more")
+        endif()
+        string(REPLACE "${from}" "${to}" text "${text}")
+    endforeach()
+    file(WRITE "${PROJECT_BINARY_DIR}/nsis/${name}" "${text}")
+endfunction()
+
+velmora_nsis_file(NSIS.template.in template
+    "RequestExecutionLevel admin|RequestExecutionLevel user"
+    "SetShellVarContext all|SetShellVarContext current"
+    "HKLM \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall|HKCU \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall")
 
 # The options page offers the user's own PATH only: a per-user install cannot
 # write the system's. The all-users choice becomes an empty label, which the
 # template reads as not chosen.
-file(READ "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.InstallOptions.ini.in" options)
-foreach(pair "Type=radiobutton\nText=Add @CPACK_PACKAGE_NAME@ to the system PATH for all users|Type=label\nText="
-             "does not add its directory to the system PATH.|does not add its command-line program to your PATH."
-             "Do not add @CPACK_PACKAGE_NAME@ to the system PATH|Do not add velmora-cli to the PATH"
-             "Add @CPACK_PACKAGE_NAME@ to the system PATH for current user|Add velmora-cli to the PATH of your user account"
-             "Create @CPACK_PACKAGE_NAME@ Desktop Icon|Put a Velmora shortcut on your desktop")
-    string(FIND "${pair}" "|" at)
-    string(SUBSTRING "${pair}" 0 ${at} from)
-    math(EXPR at "${at} + 1")
-    string(SUBSTRING "${pair}" ${at} -1 to)
-    string(FIND "${options}" "${from}" found)
-    if(found EQUAL -1)
-        message(FATAL_ERROR "The NSIS options page has no '${from}' any more")
-    endif()
-    string(REPLACE "${from}" "${to}" options "${options}")
-endforeach()
-file(WRITE "${PROJECT_BINARY_DIR}/nsis/NSIS.InstallOptions.ini.in" "${options}")
+velmora_nsis_file(NSIS.InstallOptions.ini.in "options page"
+    "Type=radiobutton\nText=Add @CPACK_PACKAGE_NAME@ to the system PATH for all users|Type=label\nText="
+    "does not add its directory to the system PATH.|does not add its command-line program to your PATH."
+    "Do not add @CPACK_PACKAGE_NAME@ to the system PATH|Do not add velmora-cli to the PATH"
+    "Add @CPACK_PACKAGE_NAME@ to the system PATH for current user|Add velmora-cli to the PATH of your user account"
+    "Create @CPACK_PACKAGE_NAME@ Desktop Icon|Put a Velmora shortcut on your desktop")
 list(PREPEND CMAKE_MODULE_PATH "${PROJECT_BINARY_DIR}/nsis")
 
 # The licence page shows the licence, with Windows line ends; the ZIP and the
