@@ -42,9 +42,10 @@ void drawSkinEdge(HDC canvas, RECT edge) {
 }
 
 // Brings a multi-line box back to its first line and column. Called from
-// the subclass only: the scroll goes to the box's own handling.
+// the subclass only, after every message: both the question and the scroll
+// go to the box's own handling, or each would come back here.
 void scrollToStart(HWND memo) {
-    const auto firstLine = static_cast<int>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const auto firstLine = static_cast<int>(DefSubclassProc(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
     if (firstLine != 0)
         DefSubclassProc(memo, EM_LINESCROLL, 0, -firstLine);
 }
