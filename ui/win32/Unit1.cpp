@@ -151,7 +151,7 @@ TMainForm::TMainForm()
     const struct {
         const wchar_t* title;
         int width;
-    } columns[] = {{L"#", 30}, {L"Filename", 139}};
+    } columns[] = {{L"#", skin::kNumberColumnWidth}, {L"Filename", skin::kNameColumnWidth}};
     for (int i = 0; i < 2; ++i) {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
@@ -263,7 +263,8 @@ void TMainForm::fitLastColumn() {
     // both columns.
     RECT text;
     GetClientRect(ListView, &text);
-    const int width = std::min(scaled(139), static_cast<int>(text.right) - scaled(30));
+    const int width = std::min(scaled(skin::kNameColumnWidth),
+                               static_cast<int>(text.right) - scaled(skin::kNumberColumnWidth));
     SendMessageW(ListView, LVM_SETCOLUMNWIDTH, 1, std::max(width, 0));
 }
 
