@@ -36,7 +36,7 @@ function(expect what actual wanted)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/bitmaps.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/ui_geometry.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ui_reader.cmake)
 
 # Each bitmap must fit the control that shows it in the windows' layouts.
 set(shown "")

@@ -25,6 +25,10 @@ struct TMainForm::Pass final : engine::RowSink {
     std::atomic<bool> stop{false};
 };
 
+// The first activation picks lower case. LowerMode starts true and no click
+// can come before the window is first active, so the reset cannot be seen;
+// it is kept because the original design of the window makes it, and a later
+// change to the start-up state would need it.
 void TMainForm::FormActivate() {
     if (!activatedBefore_)
         LowerMode = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/list_rows.h"
+#include "forms/route.h"
 
 #include <atomic>
 #include <cstddef>
@@ -12,11 +13,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmora::forms {
 
 // The controls whose visibility the handlers read or change.
 enum class MainControl { CloseAc, MinimizeAc, RenameAc, AboutAc, FindAc, UPac, LOac, ListView };
+
+// Each of them by its name in the main window's layout.
+struct NamedControl {
+    MainControl control;
+    std::string_view name;
+};
+inline constexpr NamedControl kMainControls[] = {
+    {MainControl::CloseAc, "CloseAc"},   {MainControl::MinimizeAc, "MinimizeAc"},
+    {MainControl::RenameAc, "RenameAc"}, {MainControl::AboutAc, "AboutAc"},
+    {MainControl::FindAc, "FindAc"},     {MainControl::UPac, "UPac"},
+    {MainControl::LOac, "LOac"},         {MainControl::ListView, "ListView"},
+};
 
 class MainView {
 public:
@@ -115,6 +129,21 @@ private:
     // The cap for the next renaming pass, set by each Find.
     std::int32_t FoundCount = 0;
     bool LowerMode = true;
+};
+
+// The handlers that pointer moves over the main window's controls reach: an
+// idle image's move lights its pair.
+inline constexpr Route<TMainForm> kMainMoves[] = {
+    {"MainImage", &TMainForm::MainImageMouseMove},   {"CloseIn", &TMainForm::CloseInMouseMove},
+    {"MinimizeIn", &TMainForm::MinimizeInMouseMove}, {"FindIn", &TMainForm::FindInMouseMove},
+    {"RenameIn", &TMainForm::RenameInMouseMove},     {"AboutIn", &TMainForm::AboutInMouseMove},
+};
+// The handlers that clicks reach: on a lit image, or on the case selector.
+inline constexpr Route<TMainForm> kMainClicks[] = {
+    {"CloseAc", &TMainForm::CloseAcClick}, {"MinimizeAc", &TMainForm::MinimizeAcClick},
+    {"FindAc", &TMainForm::FindAcClick},   {"RenameAc", &TMainForm::RenameAcClick},
+    {"AboutAc", &TMainForm::AboutAcClick}, {"UPin", &TMainForm::UPinClick},
+    {"LOin", &TMainForm::LOinClick},
 };
 
 } // namespace velmora::forms

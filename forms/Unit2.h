@@ -1,6 +1,8 @@
 // The About window's behaviour: its OK hover pair, and OK hiding the window.
 #pragma once
 
+#include "forms/route.h"
+
 namespace velmora::forms {
 
 class AboutView {
@@ -26,6 +28,16 @@ public:
 
 private:
     AboutView& view_;
+};
+
+// The handlers that pointer moves over the About window's controls reach,
+// and those that clicks reach.
+inline constexpr Route<TAboutForm> kAboutMoves[] = {
+    {"Image1", &TAboutForm::Image1MouseMove},
+    {"OKin", &TAboutForm::OKinMouseMove},
+};
+inline constexpr Route<TAboutForm> kAboutClicks[] = {
+    {"OKac", &TAboutForm::OKacClick},
 };
 
 } // namespace velmora::forms

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QRgb>
 
+namespace velmora::art {
+
 // A button image whose painter works in window coordinates, so shapes
 // can be described where they appear on the background. At a scale
 // above 1 the image has that many pixels per window pixel and shapes
@@ -33,3 +35,5 @@ private:
     QImage image_;
     QPainter painter_;
 };
+
+} // namespace velmora::art

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "forms/skin_facts.h"
+
 #include <QRgb>
 
-// Colours of the Velmora skin. Derived shades keep the lit and idle
-// looks in the same family.
+// Colours of the Velmora skin: the windows' palette, and the shades the
+// drawings derive from it to keep the lit and idle looks in one family.
 namespace velmora::art::skin {
 
-inline constexpr QRgb black = qRgb(0, 0, 0);
-inline constexpr QRgb darkGrey = qRgb(65, 65, 65);
-inline constexpr QRgb midGrey = qRgb(128, 128, 128);
-inline constexpr QRgb white = qRgb(255, 255, 255);
-inline constexpr QRgb lime = qRgb(198, 255, 0);
-inline constexpr QRgb orange = qRgb(255, 186, 0);
+constexpr QRgb toQRgb(forms::skin::Rgb colour) {
+    return qRgb(colour.red, colour.green, colour.blue);
+}
+
+inline constexpr QRgb black = toQRgb(forms::skin::kBlack);
+inline constexpr QRgb darkGrey = toQRgb(forms::skin::kDarkGrey);
+inline constexpr QRgb midGrey = toQRgb(forms::skin::kMidGrey);
+inline constexpr QRgb white = toQRgb(forms::skin::kWhite);
+inline constexpr QRgb lime = toQRgb(forms::skin::kYellowGreen);
+inline constexpr QRgb orange = toQRgb(forms::skin::kOrange);
 
 inline constexpr QRgb bevelLight = qRgb(150, 150, 150);
 inline constexpr QRgb shadowGrey = qRgb(36, 36, 36);

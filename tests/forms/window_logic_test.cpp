@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,15 +20,6 @@ namespace {
 
 using velmora::forms::MainControl;
 namespace fs = std::filesystem;
-
-const std::map<std::string, MainControl>& controlNames() {
-    static const std::map<std::string, MainControl> names{
-        {"CloseAc", MainControl::CloseAc},   {"MinimizeAc", MainControl::MinimizeAc},
-        {"RenameAc", MainControl::RenameAc}, {"AboutAc", MainControl::AboutAc},
-        {"FindAc", MainControl::FindAc},     {"UPac", MainControl::UPac},
-        {"LOac", MainControl::LOac},         {"ListView", MainControl::ListView}};
-    return names;
-}
 
 class FakeMainView final : public velmora::forms::MainView {
 public:
@@ -85,11 +76,16 @@ public:
     void showAbout() override { log("about"); }
 
     void answer(const std::string& folder) { answer_ = folder; }
+    // The shown controls' names in the layout, in byte order.
     std::string shown() const {
-        std::string result;
-        for (const auto& [name, control] : controlNames())
+        std::vector<std::string> names;
+        for (const auto& [control, name] : velmora::forms::kMainControls)
             if (isShown(control))
-                result += (result.empty() ? "" : " ") + name;
+                names.emplace_back(name);
+        std::sort(names.begin(), names.end());
+        std::string result;
+        for (const std::string& name : names)
+            result += (result.empty() ? "" : " ") + name;
         return result;
     }
     std::vector<std::string> sortedRows() const {
@@ -173,24 +169,22 @@ void PrintTo(const Case& row, std::ostream* out) {
     *out << row.name;
 }
 
+// The handler a control's name reaches, as the windows route it: a move for
+// an idle image, a click for the rest; null for none.
+void (velmora::forms::TMainForm::*handlerOf(const std::string& control))() {
+    using Routes = std::span<const velmora::forms::Route<velmora::forms::TMainForm>>;
+    for (const Routes routes :
+         {Routes(velmora::forms::kMainMoves), Routes(velmora::forms::kMainClicks)})
+        for (const auto& route : routes)
+            if (route.control == control)
+                return route.handler;
+    return nullptr;
+}
+
 void run(velmora::forms::TMainForm& form, FakeMainView& view, const std::string& step) {
-    using Form = velmora::forms::TMainForm;
-    static const std::map<std::string, void (Form::*)()> handlers{
-        {"FormActivate", &Form::FormActivate},
-        {"MainImage", &Form::MainImageMouseMove},
-        {"CloseIn", &Form::CloseInMouseMove},
-        {"MinimizeIn", &Form::MinimizeInMouseMove},
-        {"FindIn", &Form::FindInMouseMove},
-        {"RenameIn", &Form::RenameInMouseMove},
-        {"AboutIn", &Form::AboutInMouseMove},
-        {"CloseAc", &Form::CloseAcClick},
-        {"MinimizeAc", &Form::MinimizeAcClick},
-        {"FindAc", &Form::FindAcClick},
-        {"RenameAc", &Form::RenameAcClick},
-        {"AboutAc", &Form::AboutAcClick},
-        {"UPin", &Form::UPinClick},
-        {"LOin", &Form::LOinClick}};
-    if (step.rfind("type:", 0) == 0) {
+    if (step == "FormActivate") {
+        form.FormActivate();
+    } else if (step.rfind("type:", 0) == 0) {
         view.setFolderText(step.substr(5));
     } else if (step.rfind("answer:", 0) == 0) {
         view.answer(step.substr(7));
@@ -201,9 +195,9 @@ void run(velmora::forms::TMainForm& form, FakeMainView& view, const std::string&
     } else if (step == "FormCloseQuery") {
         view.note(form.FormCloseQuery() ? "may-close" : "stays");
     } else {
-        const auto handler = handlers.find(step);
-        ASSERT_NE(handler, handlers.end()) << "no handler for " << step;
-        (form.*handler->second)();
+        const auto handler = handlerOf(step);
+        ASSERT_NE(handler, nullptr) << "no handler for " << step;
+        (form.*handler)();
     }
 }
 

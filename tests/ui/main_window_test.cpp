@@ -177,6 +177,7 @@ static void throwOnClick(TMainForm& form) {
 
 void MainWindowTest::escapedExceptionReachesReporter() {
     auto* app = velmora::qt::Application::instance();
+    QVERIFY(app != nullptr); // the test main runs on the program's own application
     QStringList reported;
     app->setExceptionReporter([&](const QString& message) { reported << message; });
     TMainForm form;

@@ -5,7 +5,9 @@
 #include "ui/win32/Unit1.h"
 #include "ui/win32/Unit2.h"
 #include "ui/win32/application.h"
+#include "ui/win32/skin_scroll_bar.h"
 #include "ui/win32/ui_layout_Unit1.h"
+#include "ui/win32/ui_layout_Unit2.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,8 @@ using velmora::win32::Application;
 using velmora::win32::Form;
 using velmora::win32::TAboutForm;
 using velmora::win32::TMainForm;
+namespace Unit1 = velmora::win32::Unit1;
+namespace Unit2 = velmora::win32::Unit2;
 namespace fs = std::filesystem;
 
 // Checks that the window is 320x200 and centred on the screen; returns the
@@ -57,7 +61,7 @@ void pumpMessages() {
     }
 }
 
-POINT centreOf(const Form& form, const char* control) {
+POINT centreOf(const Form& form, int control) {
     const RECT area = form.rectOf(control);
     return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
 }
@@ -67,7 +71,7 @@ LPARAM at(POINT point) {
 }
 
 // Moves, one pixel apart, so that no move repeats the last position.
-void pointAt(const Form& form, const char* control) {
+void pointAt(const Form& form, int control) {
     POINT point = centreOf(form, control);
     SendMessageA(form.handle(), WM_MOUSEMOVE, 0, at({point.x - 1, point.y}));
     SendMessageA(form.handle(), WM_MOUSEMOVE, 0, at(point));
@@ -79,7 +83,7 @@ void pointAtBackground(const Form& form) {
     SendMessageA(form.handle(), WM_MOUSEMOVE, 0, at({8, 100}));
 }
 
-void clickOn(const Form& form, const char* control) {
+void clickOn(const Form& form, int control) {
     const POINT point = centreOf(form, control);
     SendMessageA(form.handle(), WM_LBUTTONDOWN, MK_LBUTTON, at(point));
     SendMessageA(form.handle(), WM_LBUTTONUP, 0, at(point));
@@ -168,23 +172,23 @@ protected:
     void find(const std::string& answer) {
         answer_ = answer;
         pointAtBackground(*main_);
-        pointAt(*main_, "FindIn");
-        ASSERT_TRUE(main_->isShown("FindAc"));
-        clickOn(*main_, "FindAc");
-        EXPECT_FALSE(main_->isShown("FindAc"));
+        pointAt(*main_, Unit1::FindIn);
+        ASSERT_TRUE(main_->isShown(Unit1::FindAc));
+        clickOn(*main_, Unit1::FindAc);
+        EXPECT_FALSE(main_->isShown(Unit1::FindAc));
     }
     void rename() {
         pointAtBackground(*main_);
-        pointAt(*main_, "RenameIn");
-        ASSERT_TRUE(main_->isShown("RenameAc"));
-        clickOn(*main_, "RenameAc");
+        pointAt(*main_, Unit1::RenameIn);
+        ASSERT_TRUE(main_->isShown(Unit1::RenameAc));
+        clickOn(*main_, Unit1::RenameAc);
         // The pass runs on a thread of its own; its end hides the button.
-        for (int i = 0; i < 1000 && main_->isShown("RenameAc"); ++i) {
+        for (int i = 0; i < 1000 && main_->isShown(Unit1::RenameAc); ++i) {
             pumpMessages();
             Sleep(10);
         }
         pumpMessages();
-        EXPECT_FALSE(main_->isShown("RenameAc"));
+        EXPECT_FALSE(main_->isShown(Unit1::RenameAc));
     }
 
     fs::path folder_;
@@ -199,9 +203,10 @@ TEST_F(Win32Windows, OpensCentredWithLOLitAndTheCaretInTheFolderBox) {
     expectCentredAtFullSize(main_->handle());
     EXPECT_EQ(textOf(main_->handle()), "Velmora");
     EXPECT_EQ(GetWindowLongA(main_->handle(), GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
-    for (const char* lit : {"CloseAc", "MinimizeAc", "RenameAc", "AboutAc", "FindAc", "UPac"})
-        EXPECT_FALSE(main_->isShown(lit)) << lit;
-    EXPECT_TRUE(main_->isShown("LOac"));
+    for (const int lit : {Unit1::CloseAc, Unit1::MinimizeAc, Unit1::RenameAc, Unit1::AboutAc,
+                          Unit1::FindAc, Unit1::UPac})
+        EXPECT_FALSE(main_->isShown(lit)) << main_->layout(lit).name;
+    EXPECT_TRUE(main_->isShown(Unit1::LOac));
     EXPECT_TRUE(main_->lowerMode());
     EXPECT_FALSE(IsWindowVisible(main_->listView()));
     EXPECT_EQ(GetFocus(), main_->folderEdit());
@@ -225,39 +230,39 @@ TEST(Win32Bitmaps, EveryBitmapComesAlsoAtTwiceItsSize) {
 }
 
 TEST_F(Win32Windows, HoverPairsLightAndClear) {
-    pointAt(*main_, "FindIn");
-    EXPECT_TRUE(main_->isShown("FindAc"));
+    pointAt(*main_, Unit1::FindIn);
+    EXPECT_TRUE(main_->isShown(Unit1::FindAc));
     // The lit image now lies on top and takes the pointer.
-    EXPECT_STREQ(main_->layout(main_->controlAt(centreOf(*main_, "FindIn"))).name, "FindAc");
-    pointAt(*main_, "RenameIn"); // an empty folder box lights nothing, and clears Find
-    EXPECT_FALSE(main_->isShown("FindAc"));
-    EXPECT_FALSE(main_->isShown("RenameAc"));
-    pointAt(*main_, "MinimizeIn");
-    pointAt(*main_, "CloseIn"); // straight from the neighbour
-    EXPECT_FALSE(main_->isShown("MinimizeAc"));
-    EXPECT_TRUE(main_->isShown("CloseAc"));
-    pointAt(*main_, "EMail"); // the label covers the background
-    EXPECT_TRUE(main_->isShown("CloseAc"));
+    EXPECT_EQ(main_->controlAt(centreOf(*main_, Unit1::FindIn)), Unit1::FindAc);
+    pointAt(*main_, Unit1::RenameIn); // an empty folder box lights nothing, and clears Find
+    EXPECT_FALSE(main_->isShown(Unit1::FindAc));
+    EXPECT_FALSE(main_->isShown(Unit1::RenameAc));
+    pointAt(*main_, Unit1::MinimizeIn);
+    pointAt(*main_, Unit1::CloseIn); // straight from the neighbour
+    EXPECT_FALSE(main_->isShown(Unit1::MinimizeAc));
+    EXPECT_TRUE(main_->isShown(Unit1::CloseAc));
+    pointAt(*main_, Unit1::EMail); // the label covers the background
+    EXPECT_TRUE(main_->isShown(Unit1::CloseAc));
     pointAtBackground(*main_);
-    EXPECT_FALSE(main_->isShown("CloseAc"));
+    EXPECT_FALSE(main_->isShown(Unit1::CloseAc));
 }
 
 TEST_F(Win32Windows, AMoveWithoutMotionLightsNothing) {
-    const POINT point = centreOf(*main_, "FindIn");
-    pointAt(*main_, "FindIn");
-    clickOn(*main_, "FindAc"); // hides FindAc under the resting pointer
+    const POINT point = centreOf(*main_, Unit1::FindIn);
+    pointAt(*main_, Unit1::FindIn);
+    clickOn(*main_, Unit1::FindAc); // hides FindAc under the resting pointer
     SendMessageA(main_->handle(), WM_MOUSEMOVE, 0, at(point));
-    EXPECT_FALSE(main_->isShown("FindAc"));
+    EXPECT_FALSE(main_->isShown(Unit1::FindAc));
     SendMessageA(main_->handle(), WM_MOUSEMOVE, 0, at({point.x + 1, point.y}));
-    EXPECT_TRUE(main_->isShown("FindAc"));
+    EXPECT_TRUE(main_->isShown(Unit1::FindAc));
 }
 
 TEST_F(Win32Windows, LitImagesCarryTheirHints) {
     const HWND hints = main_->hints();
     EXPECT_EQ(SendMessageA(hints, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
     EXPECT_EQ(SendMessageA(hints, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 2500);
-    pointAt(*main_, "FindIn");
-    const int findAc = main_->controlAt(centreOf(*main_, "FindIn"));
+    pointAt(*main_, Unit1::FindIn);
+    const int findAc = main_->controlAt(centreOf(*main_, Unit1::FindIn));
     // The hint's area: the lit image's while it shows, none while hidden.
     const auto hint = [&] {
         char text[80] = {};
@@ -275,15 +280,15 @@ TEST_F(Win32Windows, LitImagesCarryTheirHints) {
 }
 
 TEST_F(Win32Windows, SelectorChoosesTheCase) {
-    clickOn(*main_, "UPin");
-    EXPECT_TRUE(main_->isShown("UPac"));
-    EXPECT_FALSE(main_->isShown("LOac"));
+    clickOn(*main_, Unit1::UPin);
+    EXPECT_TRUE(main_->isShown(Unit1::UPac));
+    EXPECT_FALSE(main_->isShown(Unit1::LOac));
     EXPECT_FALSE(main_->lowerMode());
-    clickOn(*main_, "UPin"); // now the lit UPac takes the click, and does nothing
+    clickOn(*main_, Unit1::UPin); // now the lit UPac takes the click, and does nothing
     EXPECT_FALSE(main_->lowerMode());
-    clickOn(*main_, "LOin");
-    EXPECT_TRUE(main_->isShown("LOac"));
-    EXPECT_FALSE(main_->isShown("UPac"));
+    clickOn(*main_, Unit1::LOin);
+    EXPECT_TRUE(main_->isShown(Unit1::LOac));
+    EXPECT_FALSE(main_->isShown(Unit1::UPac));
     EXPECT_TRUE(main_->lowerMode());
 }
 
@@ -390,7 +395,7 @@ TEST_F(Win32Windows, FindThenRenameListsTheRenamedFiles) {
     EXPECT_EQ(SendMessageA(main_->listView(), LVM_GETCOLUMNWIDTH, 0, 0), 30);
     EXPECT_EQ(SendMessageA(main_->listView(), LVM_GETCOLUMNWIDTH, 1, 0), 139);
 
-    clickOn(*main_, "UPin");
+    clickOn(*main_, Unit1::UPin);
     ASSERT_NO_FATAL_FAILURE(rename());
     EXPECT_EQ(filesIn(folder_),
               (std::vector<std::string>{"INDEX.HTML", "Images", "LOGO.GIF", "STYLE.CSS"}));
@@ -485,8 +490,8 @@ TEST_F(Win32Windows, ListScrollBarMovesTheRows) {
 
 // The About window's OK button, read and pressed through MSAA.
 TEST_F(Win32Windows, AccessibleOKClosesAbout) {
-    pointAt(*main_, "AboutIn");
-    clickOn(*main_, "AboutAc");
+    pointAt(*main_, Unit1::AboutIn);
+    clickOn(*main_, Unit1::AboutAc);
     ASSERT_TRUE(IsWindowVisible(about_->handle()));
     IAccessible* client = nullptr;
     ASSERT_EQ(AccessibleObjectFromWindow(about_->handle(), OBJID_CLIENT, __uuidof(IAccessible),
@@ -512,11 +517,11 @@ TEST_F(Win32Windows, AccessibleOKClosesAbout) {
 
 TEST_F(Win32Windows, AboutOpensWithOKLitAndOKCloses) {
     for (int round = 0; round < 2; ++round) {
-        pointAt(*main_, "AboutIn");
-        clickOn(*main_, "AboutAc");
-        EXPECT_TRUE(main_->isShown("AboutAc")); // About stays lit
+        pointAt(*main_, Unit1::AboutIn);
+        clickOn(*main_, Unit1::AboutAc);
+        EXPECT_TRUE(main_->isShown(Unit1::AboutAc)); // About stays lit
         ASSERT_TRUE(IsWindowVisible(about_->handle()));
-        EXPECT_TRUE(about_->isShown("OKac")) << "round " << round;
+        EXPECT_TRUE(about_->isShown(Unit2::OKac)) << "round " << round;
         EXPECT_EQ(GetFocus(), about_->memo());
         EXPECT_EQ(textOf(about_->memo()).substr(0, 28), "Velmora is simple program \r\n");
         EXPECT_NE(GetWindowLongA(about_->memo(), GWL_STYLE) & ES_READONLY, 0);
@@ -533,11 +538,11 @@ TEST_F(Win32Windows, AboutOpensWithOKLitAndOKCloses) {
         pumpMessages();
         EXPECT_EQ(SendMessageA(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
         SendMessageA(memo, EM_SETSEL, 0, 0);
-        pointAt(*about_, "Image1");
-        EXPECT_FALSE(about_->isShown("OKac"));
-        pointAt(*about_, "OKin");
-        EXPECT_TRUE(about_->isShown("OKac"));
-        clickOn(*about_, "OKac");
+        pointAt(*about_, Unit2::Image1);
+        EXPECT_FALSE(about_->isShown(Unit2::OKac));
+        pointAt(*about_, Unit2::OKin);
+        EXPECT_TRUE(about_->isShown(Unit2::OKac));
+        clickOn(*about_, Unit2::OKac);
         EXPECT_FALSE(IsWindowVisible(about_->handle()));
     }
 }
@@ -546,18 +551,29 @@ TEST_F(Win32Windows, AnEscapedExceptionIsReportedAndTheProgramGoesOn) {
     main_->setFolderPicker([](HWND, const std::string&) -> std::string {
         throw std::runtime_error("No folder today");
     });
-    pointAt(*main_, "FindIn");
-    clickOn(*main_, "FindAc");
+    pointAt(*main_, Unit1::FindIn);
+    clickOn(*main_, Unit1::FindAc);
     EXPECT_EQ(reports_, std::vector<std::string>{"No folder today"});
     EXPECT_TRUE(IsWindowEnabled(about_->handle()));
-    EXPECT_TRUE(main_->isShown("FindAc")); // the handler stopped where it threw
-    clickOn(*main_, "UPin");
+    EXPECT_TRUE(main_->isShown(Unit1::FindAc)); // the handler stopped where it threw
+    clickOn(*main_, Unit1::UPin);
     EXPECT_FALSE(main_->lowerMode());
 }
 
+// What the system refuses comes back as an exception naming it, as a window
+// that cannot be made does: no bar silently missing. (A refused class
+// registration is not tried here: the names the system refuses, too long
+// ones, upset Wine's own heap.)
+TEST(Win32Refusals, ARefusedBarThrows) {
+    // With no list there is no parent for the bar to be made in.
+    EXPECT_THROW(velmora::win32::SkinScrollBar{nullptr}, std::runtime_error);
+    // Starting again on the same thread is no failure: COM answers S_FALSE.
+    EXPECT_NO_THROW(Application::initialise());
+}
+
 TEST_F(Win32Windows, CloseEndsTheMessageLoopWithCodeZero) {
-    pointAt(*main_, "CloseIn");
-    clickOn(*main_, "CloseAc");
+    pointAt(*main_, Unit1::CloseIn);
+    clickOn(*main_, Unit1::CloseAc);
     EXPECT_EQ(Application::run(), 0);
     EXPECT_FALSE(IsWindow(main_->handle()));
 }
@@ -580,11 +596,11 @@ TEST(WideNames, RowsReadBackInUtf16AreTheNamesOnDisk) {
     main.show();
     restPointerAway();
     SetWindowTextW(main.folderEdit(), folder.c_str());
-    clickOn(main, mode == L"upper" ? "UPin" : "LOin");
+    clickOn(main, mode == L"upper" ? Unit1::UPin : Unit1::LOin);
     pointAtBackground(main);
-    pointAt(main, "RenameIn");
-    ASSERT_TRUE(main.isShown("RenameAc"));
-    clickOn(main, "RenameAc");
+    pointAt(main, Unit1::RenameIn);
+    ASSERT_TRUE(main.isShown(Unit1::RenameAc));
+    clickOn(main, Unit1::RenameAc);
 
     // The pass runs aside; its rows come all at once when it ends.
     const HWND list = main.listView();

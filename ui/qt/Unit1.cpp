@@ -85,59 +85,19 @@ void TMainForm::exposeControls() {
 }
 
 void TMainForm::connectHandlers() {
-    auto& c = *controls_;
     auto& l = logic_;
-    using Logic = forms::TMainForm;
     connect(this, &qt::Form::activated, this, [&l] { l.FormActivate(); });
-    const auto onMove = [&](qt::Image* image, void (Logic::*handler)()) {
-        connect(image, &qt::Image::mouseMoved, this, [&l, handler] { (l.*handler)(); });
-    };
-    const auto onClick = [&](qt::Image* image, void (Logic::*handler)()) {
-        connect(image, &qt::Image::clicked, this, [&l, handler] { (l.*handler)(); });
-    };
-    onMove(c.MainImage, &Logic::MainImageMouseMove);
-    onMove(c.CloseIn, &Logic::CloseInMouseMove);
-    onMove(c.MinimizeIn, &Logic::MinimizeInMouseMove);
-    onMove(c.FindIn, &Logic::FindInMouseMove);
-    onMove(c.RenameIn, &Logic::RenameInMouseMove);
-    onMove(c.AboutIn, &Logic::AboutInMouseMove);
-    onClick(c.CloseAc, &Logic::CloseAcClick);
-    onClick(c.MinimizeAc, &Logic::MinimizeAcClick);
-    onClick(c.FindAc, &Logic::FindAcClick);
-    onClick(c.RenameAc, &Logic::RenameAcClick);
-    onClick(c.AboutAc, &Logic::AboutAcClick);
-    onClick(c.UPin, &Logic::UPinClick);
-    onClick(c.LOin, &Logic::LOinClick);
-}
-
-QWidget* TMainForm::control(MainControl control) const {
-    switch (control) {
-    case MainControl::CloseAc:
-        return controls_->CloseAc;
-    case MainControl::MinimizeAc:
-        return controls_->MinimizeAc;
-    case MainControl::RenameAc:
-        return controls_->RenameAc;
-    case MainControl::AboutAc:
-        return controls_->AboutAc;
-    case MainControl::FindAc:
-        return controls_->FindAc;
-    case MainControl::UPac:
-        return controls_->UPac;
-    case MainControl::LOac:
-        return controls_->LOac;
-    case MainControl::ListView:
-        return controls_->ListView;
-    }
-    return nullptr;
+    routeTo<forms::TMainForm>(l, forms::kMainMoves, forms::kMainClicks);
+    for (const auto& [control, name] : forms::kMainControls)
+        shownControls_[static_cast<std::size_t>(control)] = childNamed<QWidget>(name);
 }
 
 bool TMainForm::isShown(MainControl c) const {
-    return !control(c)->isHidden();
+    return !shownControls_[static_cast<std::size_t>(c)]->isHidden();
 }
 
 void TMainForm::setShown(MainControl c, bool shown) {
-    control(c)->setVisible(shown);
+    shownControls_[static_cast<std::size_t>(c)]->setVisible(shown);
 }
 
 std::string TMainForm::folderText() const {

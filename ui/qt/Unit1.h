@@ -7,8 +7,10 @@
 #include "ui/qt/form.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 class QThread;
@@ -44,7 +46,6 @@ protected:
 private:
     void connectHandlers();
     void exposeControls();
-    QWidget* control(forms::MainControl control) const;
 
     bool isShown(forms::MainControl control) const override;
     void setShown(forms::MainControl control, bool shown) override;
@@ -62,6 +63,8 @@ private:
     void showAbout() override;
 
     std::unique_ptr<Ui::TMainForm> controls_;
+    // The logic's controls, by MainControl.
+    std::array<QWidget*, std::size(forms::kMainControls)> shownControls_{};
     TAboutForm* AboutForm = nullptr;
     FolderPicker pickFolder_;
     QThread* worker_ = nullptr;

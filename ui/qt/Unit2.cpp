@@ -13,9 +13,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     fitToBackground(*controls_->Image1);
     controls_->Memo->setFocus();
     auto& l = logic_;
-    connect(controls_->Image1, &qt::Image::mouseMoved, this, [&l] { l.Image1MouseMove(); });
-    connect(controls_->OKin, &qt::Image::mouseMoved, this, [&l] { l.OKinMouseMove(); });
-    connect(controls_->OKac, &qt::Image::clicked, this, [&l] { l.OKacClick(); });
+    routeTo<forms::TAboutForm>(l, forms::kAboutMoves, forms::kAboutClicks);
     // For assistive technology the OK button is its idle image, pressed as
     // the lit one is clicked.
     controls_->OKin->exposeAs(qt::Image::Role::Button, tr("OK"));

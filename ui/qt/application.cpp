@@ -1,5 +1,6 @@
 #include "ui/qt/application.h"
 
+#include "forms/skin_facts.h"
 #include "ui/qt/form.h"
 #include "ui/qt/skin_style.h"
 
@@ -8,6 +9,7 @@
 #include <QToolTip>
 #include <QWidget>
 #include <exception>
+#include <string_view>
 
 namespace velmora::qt {
 
@@ -22,14 +24,17 @@ void applyLookAndFeel(QApplication& app) {
     auto* skin = new SkinStyle;
     app.setStyle(skin);
     app.setPalette(skin->standardPalette());
-    // The windows ask for these faces by name; where they are missing, use
-    // legible faces that every set-up installs, so the look is the same. A
-    // substitute is only tried after the face itself. The narrow bitmap face
-    // was the narrower one, so it gets the condensed cut.
-    QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"),
-        {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+    // The windows ask for their faces by name; Qt tries a substitute only
+    // after the face itself.
+    const auto text = [](std::string_view face) {
+        return QString::fromLatin1(face.data(), static_cast<qsizetype>(face.size()));
+    };
+    for (const forms::skin::FontStandIns& entry : forms::skin::kFontStandIns) {
+        QStringList standIns{text(entry.first)};
+        if (!entry.second.empty())
+            standIns << text(entry.second);
+        QFont::insertSubstitutions(text(entry.face), standIns);
+    }
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {

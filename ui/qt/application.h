@@ -33,8 +33,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The running Application; null where the program runs on a plain
+    // QApplication (as the windows' tests may) or none.
     static Application* instance() {
-        return static_cast<Application*>(QCoreApplication::instance());
+        return qobject_cast<Application*>(QCoreApplication::instance());
     }
 
 private:

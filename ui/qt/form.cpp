@@ -1,5 +1,6 @@
 #include "ui/qt/form.h"
 
+#include "forms/skin_facts.h"
 #include "ui/qt/accessible.h"
 #include "ui/qt/application.h"
 
@@ -29,8 +30,8 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHi
 Form::~Form() = default;
 
 QPoint Form::centredPosition(const QSize& screen, const QSize& window) {
-    return {std::max(0, (screen.width() - window.width()) / 2),
-            std::max(0, (screen.height() - window.height()) / 2)};
+    return {forms::skin::centredOffset(screen.width(), window.width()),
+            forms::skin::centredOffset(screen.height(), window.height())};
 }
 
 void Form::fitToBackground(const QWidget& background) {

@@ -1,8 +1,16 @@
 // A borderless, fixed-size window whose look comes from a background image.
 #pragma once
 
+#include "forms/route.h"
+#include "ui/qt/image.h"
+
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace velmora::qt {
 
@@ -23,6 +31,29 @@ signals:
     void activated();
 
 protected:
+    // The form's control of this name in its .ui layout, which the window
+    // logic names too; one it lacks is a fault of the build.
+    template <class Control> Control* childNamed(std::string_view name) const {
+        auto* control = findChild<Control*>(
+            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        if (control == nullptr)
+            throw std::logic_error("The window has no control " + std::string(name));
+        return control;
+    }
+    // Connects pointer moves over the images the routes name, and clicks on
+    // them, to the logic's handlers.
+    template <class Logic>
+    void routeTo(Logic& logic, std::span<const forms::Route<Logic>> moves,
+                 std::span<const forms::Route<Logic>> clicks) {
+        const auto call = [&logic](void (Logic::*handler)()) {
+            return [&logic, handler] { (logic.*handler)(); };
+        };
+        for (const forms::Route<Logic>& route : moves)
+            connect(childNamed<Image>(route.control), &Image::mouseMoved, this,
+                    call(route.handler));
+        for (const forms::Route<Logic>& route : clicks)
+            connect(childNamed<Image>(route.control), &Image::clicked, this, call(route.handler));
+    }
     // Fixes the form's size to its background's once the layout is set up.
     void fitToBackground(const QWidget& background);
     // A form shown by the program becomes the active window.

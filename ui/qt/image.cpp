@@ -13,10 +13,10 @@ namespace velmora::qt {
 
 Image::Image(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
-    setToolTipDuration(SkinStyle::kDurationMs);
+    setToolTipDuration(forms::skin::kHintDurationMs);
     setAttribute(Qt::WA_OpaquePaintEvent);
     hintTimer_.setSingleShot(true);
-    hintTimer_.setInterval(SkinStyle::kWakeUpDelayMs);
+    hintTimer_.setInterval(forms::skin::kHintWakeUpMs);
     connect(&hintTimer_, &QTimer::timeout, this, [this] {
         if (pointerIsOver() && isVisible() && !toolTip().isEmpty() &&
             QApplication::activeModalWidget() == nullptr)

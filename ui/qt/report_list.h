@@ -6,6 +6,7 @@
 #pragma once
 
 #include "forms/list_rows.h"
+#include "forms/skin_facts.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -37,8 +38,8 @@ public:
     explicit ReportList(QWidget* parent = nullptr);
 
     // The columns' widths: the row number's, then the name's.
-    static constexpr int kNumberWidth = 30;
-    static constexpr int kNameWidth = 139;
+    static constexpr int kNumberWidth = forms::skin::kNumberColumnWidth;
+    static constexpr int kNameWidth = forms::skin::kNameColumnWidth;
 
     ReportModel& rows() { return model_; }
     // Appends rows and selects the last one.

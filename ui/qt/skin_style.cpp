@@ -61,11 +61,11 @@ void drawArrow(QPainter* painter, const QRect& button, Qt::ArrowType direction,
 SkinStyle::SkinStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
 
 QPalette SkinStyle::standardPalette() const {
-    using namespace skin;
+    using namespace forms::skin;
     // Hints keep the base palette's tooltip colours.
     QPalette colours = QProxyStyle::standardPalette();
-    const auto set = [&](QPalette::ColorRole role, const QColor& colour) {
-        colours.setColor(role, colour);
+    const auto set = [&](QPalette::ColorRole role, Rgb colour) {
+        colours.setColor(role, toQColor(colour));
     };
     set(QPalette::Window, kBlack);
     set(QPalette::WindowText, kWhite);
@@ -87,7 +87,7 @@ QPalette SkinStyle::standardPalette() const {
     set(QPalette::LinkVisited, kOrange);
     for (QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
-        colours.setColor(QPalette::Disabled, role, kMidGrey);
+        colours.setColor(QPalette::Disabled, role, toQColor(kMidGrey));
     return colours;
 }
 
@@ -95,7 +95,7 @@ int SkinStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
                          QStyleHintReturn* returnData) const {
     switch (hint) {
     case SH_ToolTip_WakeUpDelay:
-        return kWakeUpDelayMs;
+        return forms::skin::kHintWakeUpMs;
     case SH_ItemView_ShowDecorationSelected:
         return 1; // a selected row is lit across its full width
     default:
@@ -157,19 +157,21 @@ void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
 // grey arrows, and a mid grey thumb.
 void SkinStyle::drawScrollBar(const QStyleOptionSlider& bar, QPainter* painter,
                               const QWidget* widget) const {
-    using namespace skin;
+    const QColor black = toQColor(forms::skin::kBlack);
+    const QColor darkGrey = toQColor(forms::skin::kDarkGrey);
+    const QColor midGrey = toQColor(forms::skin::kMidGrey);
     const bool vertical = bar.orientation == Qt::Vertical;
     const auto part = [&](SubControl sub) {
         return proxy()->subControlRect(CC_ScrollBar, &bar, sub, widget);
     };
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->fillRect(bar.rect, kDarkGrey);
+    painter->fillRect(bar.rect, darkGrey);
 
     const QRect subLine = part(SC_ScrollBarSubLine);
     const QRect addLine = part(SC_ScrollBarAddLine);
     // A black line sets each button off from the track.
-    painter->setPen(kBlack);
+    painter->setPen(black);
     if (vertical) {
         painter->drawLine(subLine.bottomLeft(), subLine.bottomRight());
         painter->drawLine(addLine.topLeft(), addLine.topRight());
@@ -178,14 +180,14 @@ void SkinStyle::drawScrollBar(const QStyleOptionSlider& bar, QPainter* painter,
         painter->drawLine(addLine.topLeft(), addLine.bottomLeft());
     }
     const bool enabled = bar.state & State_Enabled && bar.maximum > bar.minimum;
-    const QColor glyph = enabled ? kMidGrey : kBlack;
+    const QColor glyph = enabled ? midGrey : black;
     drawArrow(painter, subLine, vertical ? Qt::UpArrow : Qt::LeftArrow, glyph);
     drawArrow(painter, addLine, vertical ? Qt::DownArrow : Qt::RightArrow, glyph);
 
     if (enabled) {
         const QRect slider = part(SC_ScrollBarSlider);
         painter->fillRect(vertical ? slider.adjusted(2, 1, -2, -1) : slider.adjusted(1, 2, -1, -2),
-                          kMidGrey);
+                          midGrey);
     }
     painter->restore();
 }

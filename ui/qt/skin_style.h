@@ -4,6 +4,8 @@
 // a second.
 #pragma once
 
+#include "forms/skin_facts.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QProxyStyle>
@@ -12,21 +14,14 @@ class QStyleOptionSlider;
 
 namespace velmora::qt {
 
-namespace skin {
-inline const QColor kBlack{0, 0, 0};
-inline const QColor kDarkGrey{65, 65, 65};
-inline const QColor kMidGrey{128, 128, 128};
-inline const QColor kWhite{255, 255, 255};
-inline const QColor kYellowGreen{198, 255, 0};
-inline const QColor kOrange{255, 186, 0};
-} // namespace skin
+// A colour of the skin's palette, as Qt's.
+inline QColor toQColor(forms::skin::Rgb colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
 
 class SkinStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    static constexpr int kWakeUpDelayMs = 500;
-    static constexpr int kDurationMs = 2500;
-
     SkinStyle();
 
     QPalette standardPalette() const override;

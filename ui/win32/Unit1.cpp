@@ -25,26 +25,14 @@ namespace {
 // Posted to the main window: tasks wait in its queue.
 constexpr UINT kRunPosted = WM_APP + 1;
 
-const char* nameOf(MainControl control) {
-    switch (control) {
-    case MainControl::CloseAc:
-        return "CloseAc";
-    case MainControl::MinimizeAc:
-        return "MinimizeAc";
-    case MainControl::RenameAc:
-        return "RenameAc";
-    case MainControl::AboutAc:
-        return "AboutAc";
-    case MainControl::FindAc:
-        return "FindAc";
-    case MainControl::UPac:
-        return "UPac";
-    case MainControl::LOac:
-        return "LOac";
-    case MainControl::ListView:
-        return "ListView";
-    }
-    return "";
+// Where pointer moves and clicks go, and which control each of the logic's
+// controls is, by layout index: all resolved while compiling.
+constexpr auto kMoves = handlersByIndex(kUnit1Layout, forms::kMainMoves);
+constexpr auto kClicks = handlersByIndex(kUnit1Layout, forms::kMainClicks);
+constexpr auto kIndexOf = indicesOf(kUnit1Layout, forms::kMainControls);
+
+int indexOf(MainControl control) {
+    return kIndexOf[static_cast<std::size_t>(control)];
 }
 
 // The row a navigation key selects from the selected one, or -1 for a key
@@ -135,17 +123,17 @@ std::string browseForFolder(HWND owner, const std::string& caption) {
 
 TMainForm::TMainForm()
     : Form(kUnit1Layout, nullptr, Application::kTitle), pickFolder_(browseForFolder) {
-    FolderEdit = createChild("FolderEdit", L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
-    keepSunkenEdge(FolderEdit);
-    keepTextUnselectedOnTab(FolderEdit);
+    FolderEdit =
+        createChild(Unit1::FolderEdit, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    fixControl(FolderEdit, kSunkenEdge | kTextUnselectedOnTab);
 
     // Owner data: the list asks for a row's texts when it shows them, and
     // holds no copy of the names.
     ListView =
-        createChild("ListView", WC_LISTVIEWW,
+        createChild(Unit1::ListView, WC_LISTVIEWW,
                     LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | WS_TABSTOP,
                     WS_EX_CLIENTEDGE);
-    keepSunkenEdge(ListView);
+    fixControl(ListView, kSunkenEdge);
     ListScrollBar = std::make_unique<SkinScrollBar>(ListView);
     // Hover selection without underlining, and rows selected across their
     // full width.
@@ -157,13 +145,13 @@ TMainForm::TMainForm()
     SendMessageW(ListView, LVM_SETCALLBACKMASK, LVIS_FOCUSED, 0);
     // The list keeps no focused row now, which its own keys move from.
     SetWindowSubclass(ListView, &moveSelectionByKeys, 0, 0);
-    SendMessageW(ListView, LVM_SETBKCOLOR, 0, RGB(0, 0, 0));
-    SendMessageW(ListView, LVM_SETTEXTBKCOLOR, 0, RGB(0, 0, 0));
-    SendMessageW(ListView, LVM_SETTEXTCOLOR, 0, skin::kMidGrey);
+    SendMessageW(ListView, LVM_SETBKCOLOR, 0, toColorRef(skin::kBlack));
+    SendMessageW(ListView, LVM_SETTEXTBKCOLOR, 0, toColorRef(skin::kBlack));
+    SendMessageW(ListView, LVM_SETTEXTCOLOR, 0, toColorRef(skin::kMidGrey));
     const struct {
         const wchar_t* title;
         int width;
-    } columns[] = {{L"#", 30}, {L"Filename", 139}};
+    } columns[] = {{L"#", skin::kNumberColumnWidth}, {L"Filename", skin::kNameColumnWidth}};
     for (int i = 0; i < 2; ++i) {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
@@ -174,51 +162,12 @@ TMainForm::TMainForm()
     }
 }
 
-namespace {
-
-using Handler = void (forms::TMainForm::*)();
-struct Route {
-    std::string_view control;
-    Handler handler;
-};
-
-// Which handler each control's pointer moves and clicks reach.
-constexpr Route kMoves[] = {
-    {"MainImage", &forms::TMainForm::MainImageMouseMove},
-    {"CloseIn", &forms::TMainForm::CloseInMouseMove},
-    {"MinimizeIn", &forms::TMainForm::MinimizeInMouseMove},
-    {"FindIn", &forms::TMainForm::FindInMouseMove},
-    {"RenameIn", &forms::TMainForm::RenameInMouseMove},
-    {"AboutIn", &forms::TMainForm::AboutInMouseMove},
-};
-constexpr Route kClicks[] = {
-    {"CloseAc", &forms::TMainForm::CloseAcClick},
-    {"MinimizeAc", &forms::TMainForm::MinimizeAcClick},
-    {"FindAc", &forms::TMainForm::FindAcClick},
-    {"RenameAc", &forms::TMainForm::RenameAcClick},
-    {"AboutAc", &forms::TMainForm::AboutAcClick},
-    {"UPin", &forms::TMainForm::UPinClick},
-    {"LOin", &forms::TMainForm::LOinClick},
-};
-
-template <std::size_t N>
-void route(const Route (&routes)[N], std::string_view control, forms::TMainForm& logic) {
-    for (const Route& r : routes) {
-        if (r.control == control) {
-            (logic.*r.handler)();
-            return;
-        }
-    }
+void TMainForm::mouseMoved(int control) {
+    callHandler(kMoves, control, logic_);
 }
 
-} // namespace
-
-void TMainForm::mouseMoved(std::string_view control) {
-    route(kMoves, control, logic_);
-}
-
-void TMainForm::clicked(std::string_view control) {
-    route(kClicks, control, logic_);
+void TMainForm::clicked(int control) {
+    callHandler(kClicks, control, logic_);
 }
 
 void TMainForm::activated(HWND from) {
@@ -280,11 +229,11 @@ bool TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 }
 
 bool TMainForm::isShown(MainControl control) const {
-    return Form::isShown(nameOf(control));
+    return Form::isShown(indexOf(control));
 }
 
 void TMainForm::setShown(MainControl control, bool shown) {
-    Form::setShown(nameOf(control), shown);
+    Form::setShown(indexOf(control), shown);
     if (control == MainControl::ListView)
         ListScrollBar->follow();
 }
@@ -314,7 +263,8 @@ void TMainForm::fitLastColumn() {
     // both columns.
     RECT text;
     GetClientRect(ListView, &text);
-    const int width = std::min(scaled(139), static_cast<int>(text.right) - scaled(30));
+    const int width = std::min(scaled(skin::kNameColumnWidth),
+                               static_cast<int>(text.right) - scaled(skin::kNumberColumnWidth));
     SendMessageW(ListView, LVM_SETCOLUMNWIDTH, 1, std::max(width, 0));
 }
 
@@ -333,8 +283,8 @@ LRESULT TMainForm::drawRow(NMLVCUSTOMDRAW& draw) {
     const bool lit =
         GetFocus() == ListView && SendMessageW(ListView, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
     draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS);
-    draw.clrText = lit ? skin::kYellowGreen : skin::kMidGrey;
-    draw.clrTextBk = lit ? skin::kDarkGrey : skin::kBlack;
+    draw.clrText = lit ? toColorRef(skin::kYellowGreen) : toColorRef(skin::kMidGrey);
+    draw.clrTextBk = lit ? toColorRef(skin::kDarkGrey) : toColorRef(skin::kBlack);
     return CDRF_NEWFONT;
 }
 
@@ -485,14 +435,8 @@ void TMainForm::selectRowUnderPointer() {
 namespace velmora::win32 {
 
 AccessibleItems TMainForm::accessibleItems() {
-    const auto hintOf = [](std::string_view control) {
-        for (const ControlLayout& c : kUnit1Layout) {
-            if (c.name == control)
-                return std::wstring(c.hint, c.hint + std::char_traits<char>::length(c.hint));
-        }
-        return std::wstring();
-    };
-    const auto areaOf = [this](std::string_view control) {
+    const auto hintOf = [](int control) { return widen(kUnit1Layout[control].hint); };
+    const auto areaOf = [this](int control) {
         return [this, control] {
             RECT area = rectOf(control);
             MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
@@ -513,33 +457,33 @@ AccessibleItems TMainForm::accessibleItems() {
     };
     using Logic = forms::TMainForm;
     std::vector<AccessibleItem> items;
-    const auto button = [&](std::string_view idle, std::string_view lit, Handler handler) {
+    const auto button = [&](int idle, int lit, void (Logic::*handler)()) {
         items.push_back(
             {hintOf(lit), ROLE_SYSTEM_PUSHBUTTON, areaOf(idle), {}, {}, later(handler)});
     };
-    button("CloseIn", "CloseAc", &Logic::CloseAcClick);
-    button("MinimizeIn", "MinimizeAc", &Logic::MinimizeAcClick);
+    button(Unit1::CloseIn, Unit1::CloseAc, &Logic::CloseAcClick);
+    button(Unit1::MinimizeIn, Unit1::MinimizeAc, &Logic::MinimizeAcClick);
     // Only where the button would light: with text in the box.
     items.push_back(
-        {hintOf("RenameAc"), ROLE_SYSTEM_PUSHBUTTON, areaOf("RenameIn"), {}, {}, [this] {
+        {hintOf(Unit1::RenameAc), ROLE_SYSTEM_PUSHBUTTON, areaOf(Unit1::RenameIn), {}, {}, [this] {
              post([this] {
                  if (!folderText().empty())
                      logic_.RenameAcClick();
              });
          }});
-    button("AboutIn", "AboutAc", &Logic::AboutAcClick);
-    button("FindIn", "FindAc", &Logic::FindAcClick);
+    button(Unit1::AboutIn, Unit1::AboutAc, &Logic::AboutAcClick);
+    button(Unit1::FindIn, Unit1::FindAc, &Logic::FindAcClick);
     items.push_back({L"Upper case",
                      ROLE_SYSTEM_PUSHBUTTON,
-                     areaOf("UPin"),
+                     areaOf(Unit1::UPin),
                      {},
-                     [this] { return Form::isShown("UPac"); },
+                     [this] { return Form::isShown(Unit1::UPac); },
                      later(&Logic::UPinClick)});
     items.push_back({L"Lower case",
                      ROLE_SYSTEM_PUSHBUTTON,
-                     areaOf("LOin"),
+                     areaOf(Unit1::LOin),
                      {},
-                     [this] { return Form::isShown("LOac"); },
+                     [this] { return Form::isShown(Unit1::LOac); },
                      later(&Logic::LOinClick)});
     items.push_back({L"Folder", ROLE_SYSTEM_TEXT, windowArea(FolderEdit), {}, {}, {}, FolderEdit});
     items.push_back({L"Renamed files",

@@ -30,7 +30,7 @@ public:
     TMainForm();
     ~TMainForm() override;
 
-    // Controls by their names in the layout.
+    // Controls by their index in the layout (Unit1::FindAc).
     using Form::isShown;
     using Form::setShown;
 
@@ -44,8 +44,8 @@ public:
     HWND listScrollBar() const { return ListScrollBar->handle(); }
 
 private:
-    void mouseMoved(std::string_view control) override;
-    void clicked(std::string_view control) override;
+    void mouseMoved(int control) override;
+    void clicked(int control) override;
     void activated(HWND from) override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 

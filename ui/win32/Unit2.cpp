@@ -11,23 +11,26 @@
 namespace velmora::win32 {
 
 TAboutForm::TAboutForm(HWND owner) : Form(kUnit2Layout, owner, "About Velmora"), owner_(owner) {
-    Memo = createChild("Memo", L"EDIT", ES_MULTILINE | ES_READONLY | WS_TABSTOP, 0);
-    keepFirstLineShown(Memo);
-    drawSelectionInSkin(Memo);
+    Memo = createChild(Unit2::Memo, L"EDIT", ES_MULTILINE | ES_READONLY | WS_TABSTOP, 0);
+    fixControl(Memo, kFirstLineShown | kSelectionInSkin);
     // Every line fits its width at any scale only without the box's margins.
     SendMessageW(Memo, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 }
 
-void TAboutForm::mouseMoved(std::string_view control) {
-    if (control == "Image1")
-        logic_.Image1MouseMove();
-    else if (control == "OKin")
-        logic_.OKinMouseMove();
+namespace {
+
+// Where pointer moves and clicks go, by layout index, resolved while compiling.
+constexpr auto kMoves = handlersByIndex(kUnit2Layout, forms::kAboutMoves);
+constexpr auto kClicks = handlersByIndex(kUnit2Layout, forms::kAboutClicks);
+
+} // namespace
+
+void TAboutForm::mouseMoved(int control) {
+    callHandler(kMoves, control, logic_);
 }
 
-void TAboutForm::clicked(std::string_view control) {
-    if (control == "OKac")
-        logic_.OKacClick();
+void TAboutForm::clicked(int control) {
+    callHandler(kClicks, control, logic_);
 }
 
 // For assistive technology the OK button is its idle image, pressed as the
@@ -40,7 +43,7 @@ bool TAboutForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         items.push_back({L"OK",
                          ROLE_SYSTEM_PUSHBUTTON,
                          [this] {
-                             RECT area = rectOf("OKin");
+                             RECT area = rectOf(Unit2::OKin);
                              MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
                              return area;
                          },
@@ -65,11 +68,11 @@ bool TAboutForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
 }
 
 bool TAboutForm::isOKLit() const {
-    return Form::isShown("OKac");
+    return Form::isShown(Unit2::OKac);
 }
 
 void TAboutForm::setOKLit(bool lit) {
-    Form::setShown("OKac", lit);
+    Form::setShown(Unit2::OKac, lit);
 }
 
 void TAboutForm::hideWindow() {

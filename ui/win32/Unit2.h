@@ -15,8 +15,8 @@ public:
     HWND memo() const { return Memo; }
 
 private:
-    void mouseMoved(std::string_view control) override;
-    void clicked(std::string_view control) override;
+    void mouseMoved(int control) override;
+    void clicked(int control) override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
     bool isOKLit() const override;

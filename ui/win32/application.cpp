@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <stdexcept>
+
 namespace velmora::win32 {
 
 namespace {
@@ -19,9 +21,12 @@ Application::ExceptionReporter& reporter() {
 void Application::initialise() {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
-    InitCommonControlsEx(&controls);
-    // The folder dialog is a shell object and wants a single-threaded apartment.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (!InitCommonControlsEx(&controls))
+        throw std::runtime_error("Cannot start the common controls");
+    // The folder dialog is a shell object and wants a single-threaded
+    // apartment. A second call on the thread answers S_FALSE, which is fine.
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        throw std::runtime_error("Cannot start COM on the window thread");
 }
 
 int Application::run() {

@@ -16,7 +16,8 @@ public:
 
     static constexpr const char* kTitle = "Velmora";
 
-    // Once, before the first window.
+    // Once, before the first window. Throws std::runtime_error where the
+    // common controls or COM cannot start.
     static void initialise();
     // Runs until terminate(); returns the exit code it was given.
     static int run();

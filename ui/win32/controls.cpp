@@ -2,7 +2,10 @@
 
 #include "ui/win32/buffered_paint.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -10,12 +13,8 @@ namespace velmora::win32 {
 
 namespace {
 
-constexpr const wchar_t* kOriginalProc = L"VelmoraOriginalProc";
-constexpr const wchar_t* kFixes = L"VelmoraFixes";
-constexpr UINT_PTR kSunkenEdge = 1;
-constexpr UINT_PTR kNoSelectOnTab = 2;
-constexpr UINT_PTR kFirstLineKept = 4;
-constexpr UINT_PTR kSkinSelection = 8;
+// The fixes a control has are the reference data of its one subclass.
+constexpr UINT_PTR kSubclassId = 1;
 
 void drawLine(HDC canvas, COLORREF colour, int fromX, int fromY, int toX, int toY) {
     const HPEN pen = CreatePen(PS_SOLID, 1, colour);
@@ -30,7 +29,8 @@ void drawLine(HDC canvas, COLORREF colour, int fromX, int fromY, int toX, int to
 // left with mid grey below and right outside, black and dark grey inside.
 void drawSkinEdge(HDC canvas, RECT edge) {
     for (const auto& [upperLeft, lowerRight] :
-         {std::pair{skin::kDarkGrey, skin::kMidGrey}, std::pair{skin::kBlack, skin::kDarkGrey}}) {
+         {std::pair{toColorRef(skin::kDarkGrey), toColorRef(skin::kMidGrey)},
+          std::pair{toColorRef(skin::kBlack), toColorRef(skin::kDarkGrey)}}) {
         const int right = edge.right - 1;
         const int bottom = edge.bottom - 1;
         drawLine(canvas, upperLeft, edge.left, bottom - 1, edge.left, edge.top);
@@ -41,19 +41,19 @@ void drawSkinEdge(HDC canvas, RECT edge) {
     }
 }
 
-// Brings a multi-line box back to its first line and column.
+// Brings a multi-line box back to its first line and column. Called from
+// the subclass only, after every message: both the question and the scroll
+// go to the box's own handling, or each would come back here.
 void scrollToStart(HWND memo) {
-    const auto firstLine = static_cast<int>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const auto firstLine = static_cast<int>(DefSubclassProc(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
     if (firstLine != 0)
-        CallWindowProcW(reinterpret_cast<WNDPROC>(GetPropW(memo, kOriginalProc)), memo,
-                        EM_LINESCROLL, 0, -firstLine);
+        DefSubclassProc(memo, EM_LINESCROLL, 0, -firstLine);
 }
 
 // Both ends of a box's selection, packed; asked of the box's own handling,
-// not through this one.
+// not through the subclass, which calls this.
 DWORD selectionOf(HWND box) {
-    return static_cast<DWORD>(CallWindowProcW(
-        reinterpret_cast<WNDPROC>(GetPropW(box, kOriginalProc)), box, EM_GETSEL, 0, 0));
+    return static_cast<DWORD>(DefSubclassProc(box, EM_GETSEL, 0, 0));
 }
 
 // One line of the box's text from `first`, `length` characters long, at
@@ -67,8 +67,8 @@ void drawTextLine(HDC canvas, const std::wstring& text, int first, int length, i
         if (count <= 0)
             continue;
         const bool lit = part == 1;
-        SetTextColor(canvas, lit ? skin::kYellowGreen : ink);
-        SetBkColor(canvas, lit ? skin::kDarkGrey : paper);
+        SetTextColor(canvas, lit ? toColorRef(skin::kYellowGreen) : ink);
+        SetBkColor(canvas, lit ? toColorRef(skin::kDarkGrey) : paper);
         TextOutW(canvas, x, y, text.data() + bounds[part], count);
         SIZE extent{};
         GetTextExtentPoint32W(canvas, text.data() + bounds[part], count, &extent);
@@ -120,22 +120,21 @@ void paintText(HWND memo) {
     SelectObject(canvas, oldFont);
 }
 
-LRESULT CALLBACK fixedProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto original = reinterpret_cast<WNDPROC>(GetPropW(control, kOriginalProc));
-    const auto fixes = reinterpret_cast<UINT_PTR>(GetPropW(control, kFixes));
-    if ((fixes & kSkinSelection) != 0 && message == WM_PAINT && wParam == 0) {
+LRESULT CALLBACK fixedProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR fixes) {
+    if ((fixes & kSelectionInSkin) != 0 && message == WM_PAINT && wParam == 0) {
         paintText(control);
         return 0;
     }
-    if ((fixes & kSkinSelection) != 0 && message == WM_ERASEBKGND)
+    if ((fixes & kSelectionInSkin) != 0 && message == WM_ERASEBKGND)
         return 1; // the text's painting fills the box
-    if ((fixes & kFirstLineKept) != 0 && (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL ||
-                                          message == WM_VSCROLL || message == WM_HSCROLL))
+    if ((fixes & kFirstLineShown) != 0 && (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL ||
+                                           message == WM_VSCROLL || message == WM_HSCROLL))
         return 0;
-    const bool skinSelection = (fixes & kSkinSelection) != 0 && message != WM_NCDESTROY;
+    const bool skinSelection = (fixes & kSelectionInSkin) != 0 && message != WM_NCDESTROY;
     const DWORD selectionBefore = skinSelection ? selectionOf(control) : 0;
-    const LRESULT result = CallWindowProcW(original, control, message, wParam, lParam);
-    if ((fixes & kFirstLineKept) != 0 && message != WM_NCDESTROY)
+    const LRESULT result = DefSubclassProc(control, message, wParam, lParam);
+    if ((fixes & kFirstLineShown) != 0 && message != WM_NCDESTROY)
         scrollToStart(control);
     // The box asks to repaint only the text it thinks changed, which left
     // parts of a moved selection unpainted: the whole box is drawn again.
@@ -149,44 +148,22 @@ LRESULT CALLBACK fixedProc(HWND control, UINT message, WPARAM wParam, LPARAM lPa
             drawSkinEdge(frame, edge);
             ReleaseDC(control, frame);
         }
-    } else if (message == WM_GETDLGCODE && (fixes & kNoSelectOnTab) != 0) {
+    } else if (message == WM_GETDLGCODE && (fixes & kTextUnselectedOnTab) != 0) {
         return result & ~static_cast<LRESULT>(DLGC_HASSETSEL);
     } else if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropW(control, kOriginalProc);
-        RemovePropW(control, kFixes);
+        RemoveWindowSubclass(control, &fixedProc, kSubclassId);
     }
     return result;
 }
 
-void addFix(HWND control, UINT_PTR fix) {
-    const auto fixes = reinterpret_cast<UINT_PTR>(GetPropW(control, kFixes));
-    if (fixes == 0) {
-        const LONG_PTR original =
-            SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&fixedProc));
-        SetPropW(control, kOriginalProc, reinterpret_cast<HANDLE>(original));
-    }
-    SetPropW(control, kFixes, reinterpret_cast<HANDLE>(fixes | fix));
-}
-
 } // namespace
 
-void keepSunkenEdge(HWND control) {
-    addFix(control, kSunkenEdge);
-    SetWindowPos(control, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-}
-
-void keepTextUnselectedOnTab(HWND edit) {
-    addFix(edit, kNoSelectOnTab);
-}
-
-void keepFirstLineShown(HWND memo) {
-    addFix(memo, kFirstLineKept);
-}
-
-void drawSelectionInSkin(HWND memo) {
-    addFix(memo, kSkinSelection);
+void fixControl(HWND control, unsigned fixes) {
+    if (!SetWindowSubclass(control, &fixedProc, kSubclassId, fixes))
+        throw std::runtime_error("Cannot subclass a control");
+    if ((fixes & kSunkenEdge) != 0)
+        SetWindowPos(control, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
 } // namespace velmora::win32

@@ -1,32 +1,38 @@
 // Small fixes to the system's edit and list controls.
 #pragma once
 
+#include "forms/skin_facts.h"
+
 #include <windows.h>
 
 namespace velmora::win32 {
 
-// The skin's colours, for the parts the system draws.
-namespace skin {
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kDarkGrey = RGB(65, 65, 65);
-constexpr COLORREF kMidGrey = RGB(128, 128, 128);
-constexpr COLORREF kYellowGreen = RGB(198, 255, 0);
-} // namespace skin
+namespace skin = forms::skin;
 
-// Draws the control's sunken edge itself, in the skin's greys: some themes
-// draw it flat, and the system's colours clash with the skin.
-void keepSunkenEdge(HWND control);
+// A colour of the skin's palette, for the parts the system draws.
+constexpr COLORREF toColorRef(skin::Rgb colour) {
+    return RGB(colour.red, colour.green, colour.blue);
+}
 
-// Leaves an edit box's text unselected when the focus comes to it by Tab.
-void keepTextUnselectedOnTab(HWND edit);
+// The fixes a control can have; or'ed together.
+enum ControlFix : unsigned {
+    // Draws the control's sunken edge itself, in the skin's greys: some
+    // themes draw it flat, and the system's colours clash with the skin.
+    kSunkenEdge = 1,
+    // Leaves an edit box's text unselected when the focus comes to it by Tab.
+    kTextUnselectedOnTab = 2,
+    // Keeps a read-only multi-line box on its first line: neither the wheel
+    // nor the keys nor a selection by drag scroll it.
+    kFirstLineShown = 4,
+    // Draws a read-only multi-line box's text itself, with a selection lit in
+    // the skin's colours: the system lights it in its own highlight colour,
+    // which no single box can change.
+    kSelectionInSkin = 8,
+};
 
-// Keeps a read-only multi-line box on its first line: neither the wheel nor
-// the keys nor a selection by drag scroll it.
-void keepFirstLineShown(HWND memo);
-
-// Draws a read-only multi-line box's text itself, with a selection lit in
-// the skin's colours: the system lights it in its own highlight colour,
-// which no single box can change.
-void drawSelectionInSkin(HWND memo);
+// Gives the control its fixes, all in one call: the fixes are the data of
+// one subclass of the control. Throws std::runtime_error where the system
+// refuses the subclass.
+void fixControl(HWND control, unsigned fixes);
 
 } // namespace velmora::win32

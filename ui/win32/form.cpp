@@ -3,6 +3,7 @@
 #include "engine/platform/wtf8.h"
 #include "ui/win32/application.h"
 #include "ui/win32/buffered_paint.h"
+#include "ui/win32/controls.h"
 #include "ui/win32/window_class.h"
 
 #include <commctrl.h>
@@ -21,10 +22,6 @@ namespace {
 using engine::platform::widen;
 
 constexpr const wchar_t* kClassName = L"VelmoraForm";
-constexpr UINT kHintWakeUpMs = 500;
-constexpr UINT kHintDurationMs = 2500;
-// 8 points at 96 pixels per inch.
-constexpr int kFontHeight = -11;
 constexpr int kBaseDpi = 96;
 
 HFONT createFont(const wchar_t* face, int height) {
@@ -44,26 +41,26 @@ bool hasFace(HFONT font, const wchar_t* face) {
     return lstrcmpiW(got, face) == 0;
 }
 
-// The windows were drawn for these faces. Where one is missing (Wine has
-// neither), a stand-in of like width keeps the texts inside their boxes, as
-// the Qt windows do.
-HFONT createFontOrStandIn(const wchar_t* face, int height) {
-    const HFONT font = createFont(face, height);
-    if (hasFace(font, face))
+// The face, or where it is missing (Wine has neither of the windows'), its
+// first stand-in the system has, as the Qt windows do.
+HFONT createFontOrStandIn(const std::wstring& face, int height) {
+    const HFONT font = createFont(face.c_str(), height);
+    if (hasFace(font, face.c_str()))
         return font;
-    static const struct {
-        const wchar_t* face;
-        const wchar_t* standIn;
-    } standIns[] = {{L"MS Sans Serif", L"DejaVu Sans Condensed"}, {L"Verdana", L"DejaVu Sans"}};
-    for (const auto& entry : standIns) {
-        if (lstrcmpiW(entry.face, face) != 0)
+    for (const skin::FontStandIns& entry : skin::kFontStandIns) {
+        if (lstrcmpiW(widen(entry.face).c_str(), face.c_str()) != 0)
             continue;
-        const HFONT standIn = createFont(entry.standIn, height);
-        if (hasFace(standIn, entry.standIn)) {
-            DeleteObject(font);
-            return standIn;
+        for (const std::string_view standInFace : {entry.first, entry.second}) {
+            if (standInFace.empty())
+                continue;
+            const std::wstring name = widen(standInFace);
+            const HFONT standIn = createFont(name.c_str(), height);
+            if (hasFace(standIn, name.c_str())) {
+                DeleteObject(font);
+                return standIn;
+            }
+            DeleteObject(standIn);
         }
-        DeleteObject(standIn);
     }
     return font;
 }
@@ -122,8 +119,8 @@ Form::Form(std::span<const ControlLayout> layout, HWND owner, const char* captio
     hints_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance(), nullptr);
-    SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_INITIAL, kHintWakeUpMs);
-    SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_AUTOPOP, kHintDurationMs);
+    SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_INITIAL, skin::kHintWakeUpMs);
+    SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_AUTOPOP, skin::kHintDurationMs);
     for (std::size_t i = 0; i < layout_.size(); ++i) {
         if (*layout_[i].hint == '\0')
             continue;
@@ -152,7 +149,7 @@ Form::~Form() {
 }
 
 POINT Form::centredPosition(SIZE screen, SIZE window) {
-    return {std::max(0L, (screen.cx - window.cx) / 2), std::max(0L, (screen.cy - window.cy) / 2)};
+    return {skin::centredOffset(screen.cx, window.cx), skin::centredOffset(screen.cy, window.cy)};
 }
 
 void Form::show() {
@@ -173,17 +170,6 @@ void Form::hide() {
     ShowWindow(window_, SW_HIDE);
 }
 
-int Form::indexOf(std::string_view control) const {
-    for (std::size_t i = 0; i < layout_.size(); ++i)
-        if (control == layout_[i].name)
-            return static_cast<int>(i);
-    throw std::invalid_argument("No control " + std::string(control));
-}
-
-bool Form::isShown(std::string_view control) const {
-    return shown_[indexOf(control)];
-}
-
 int Form::scaled(int length) const {
     return MulDiv(length, dpi_, kBaseDpi);
 }
@@ -193,12 +179,7 @@ RECT Form::areaOf(const ControlLayout& control) const {
             scaled(control.top + control.height)};
 }
 
-RECT Form::rectOf(std::string_view control) const {
-    return areaOf(layout_[indexOf(control)]);
-}
-
-void Form::setShown(std::string_view control, bool shown) {
-    const int index = indexOf(control);
+void Form::setShown(int index, bool shown) {
     if (shown_[index] == shown)
         return;
     shown_[index] = shown;
@@ -243,9 +224,7 @@ int Form::controlAt(POINT client) const {
     return -1;
 }
 
-HWND Form::createChild(std::string_view control, const wchar_t* className, DWORD style,
-                       DWORD exStyle) {
-    const int index = indexOf(control);
+HWND Form::createChild(int index, const wchar_t* className, DWORD style, DWORD exStyle) {
     const ControlLayout& layout = layout_[index];
     if (layout.visible)
         style |= WS_VISIBLE;
@@ -255,7 +234,7 @@ HWND Form::createChild(std::string_view control, const wchar_t* className, DWORD
         area.left, area.top, area.right - area.left, area.bottom - area.top, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(index + 1)), instance(), nullptr);
     if (child == nullptr)
-        throw std::runtime_error("Cannot create the control " + std::string(control));
+        throw std::runtime_error("Cannot create the control " + std::string(layout.name));
     // The first control in the tab order takes the focus.
     if (focus_ == nullptr && (style & WS_TABSTOP) != 0)
         focus_ = child;
@@ -266,10 +245,10 @@ HWND Form::createChild(std::string_view control, const wchar_t* className, DWORD
 HFONT Form::fontFor(const ControlLayout& control) {
     const auto index = static_cast<std::size_t>(&control - layout_.data());
     if (fonts_[index] == nullptr) {
-        const std::wstring face = widen(*control.font != '\0' ? control.font : "MS Sans Serif");
         // Rounded towards the smaller letters: the memo's eleven lines must
         // still fit its height at scales such as 1.5.
-        fonts_[index] = createFontOrStandIn(face.c_str(), kFontHeight * dpi_ / kBaseDpi);
+        fonts_[index] =
+            createFontOrStandIn(widen(control.font), -skin::kFontPixels * dpi_ / kBaseDpi);
     }
     return fonts_[index];
 }
@@ -327,7 +306,7 @@ LRESULT Form::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         ReleaseCapture();
         const int pressed = std::exchange(pressed_, -1);
         if (pressed >= 0 && pressed == controlAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
-            clicked(layout_[pressed].name);
+            clicked(pressed);
         return 0;
     }
     case WM_SETCURSOR:
@@ -358,8 +337,8 @@ LRESULT Form::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
         // Grey text on black, in the folder box and the memo alike.
-        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(128, 128, 128));
-        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+        SetTextColor(reinterpret_cast<HDC>(wParam), toColorRef(skin::kMidGrey));
+        SetBkColor(reinterpret_cast<HDC>(wParam), toColorRef(skin::kBlack));
         return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
     default:
         break;
@@ -378,7 +357,7 @@ void Form::pointerMoved(WPARAM wParam, LPARAM lParam) {
     holdHints(false);
     const int index = controlAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     if (index >= 0)
-        mouseMoved(layout_[index].name);
+        mouseMoved(index);
     // The hint and the cursor follow what this move lit at once: an image
     // that came up under the pointer gets no move of its own until the next.
     relayToHint(WM_MOUSEMOVE, wParam, lParam);
@@ -438,7 +417,7 @@ void Form::paint() {
             RECT area = areaOf(control);
             const HGDIOBJ old = SelectObject(canvas, fontFor(control));
             SetBkMode(canvas, TRANSPARENT);
-            SetTextColor(canvas, RGB(128, 128, 128));
+            SetTextColor(canvas, toColorRef(skin::kMidGrey));
             DrawTextW(canvas, widen(control.text).c_str(), -1, &area,
                       DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
             SelectObject(canvas, old);

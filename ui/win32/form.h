@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace velmora::win32 {
@@ -35,21 +34,22 @@ public:
     void hide();
     bool isShown() const { return IsWindowVisible(window_) != FALSE; }
 
-    // A control's visibility, by its name in the layout.
-    bool isShown(std::string_view control) const;
-    void setShown(std::string_view control, bool shown);
+    // Controls are named by their index in the layout, as the generated
+    // layout header gives it (Unit1::FindAc).
+    bool isShown(int control) const { return shown_[static_cast<std::size_t>(control)]; }
+    void setShown(int control, bool shown);
     // The layout index of the topmost visible control at a client point, or
     // -1 where there is none or a child window covers it.
     int controlAt(POINT client) const;
-    const ControlLayout& layout(int index) const { return layout_[index]; }
-    RECT rectOf(std::string_view control) const;
+    const ControlLayout& layout(int control) const { return layout_[control]; }
+    RECT rectOf(int control) const { return areaOf(layout_[control]); }
     // A length of the layout in pixels of this screen: the layout is drawn
     // for 96 pixels per inch.
     int scaled(int length) const;
 
 protected:
-    virtual void mouseMoved(std::string_view control) = 0;
-    virtual void clicked(std::string_view control) = 0;
+    virtual void mouseMoved(int control) = 0;
+    virtual void clicked(int control) = 0;
     // The window became the active one; `from` was active before (or null).
     virtual void activated(HWND from) { (void)from; }
     // Messages the derived window handles itself; false to leave them to the
@@ -57,15 +57,13 @@ protected:
     virtual bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // A child window for a control of the layout, placed by the layout.
-    HWND createChild(std::string_view control, const wchar_t* className, DWORD style,
-                     DWORD exStyle);
+    HWND createChild(int control, const wchar_t* className, DWORD style, DWORD exStyle);
     HFONT fontFor(const ControlLayout& control);
     void setBusy(bool busy);
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
-    int indexOf(std::string_view control) const;
     RECT areaOf(const ControlLayout& control) const;
     void paint();
     void pointerMoved(WPARAM wParam, LPARAM lParam);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 
 namespace velmora::win32 {
 
@@ -54,6 +55,8 @@ SkinScrollBar::SkinScrollBar(HWND list) : list_(list) {
     registerWindowClass(kClassName, &SkinScrollBar::windowProc);
     CreateWindowExW(0, kClassName, nullptr, WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, GetParent(list),
                     nullptr, instance(), this);
+    if (window_ == nullptr)
+        throw std::runtime_error("Cannot create the list's scroll bar");
 }
 
 SkinScrollBar::~SkinScrollBar() {
@@ -218,7 +221,6 @@ LRESULT SkinScrollBar::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         // A bar takes neither the activation nor the focus from the list.
         return MA_NOACTIVATE;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
         if (const Held part = partAt(point); part != Held::None)
             press(part, point);
         return 0;
@@ -257,17 +259,17 @@ void SkinScrollBar::paint() {
 
     drawn_ = listPosition();
     const Parts p = parts(drawn_);
-    fill(canvas, client, skin::kDarkGrey);
-    fill(canvas, {p.up.left, p.up.bottom - 1, p.up.right, p.up.bottom}, skin::kBlack);
-    fill(canvas, {p.down.left, p.down.top, p.down.right, p.down.top + 1}, skin::kBlack);
+    fill(canvas, client, toColorRef(skin::kDarkGrey));
+    fill(canvas, {p.up.left, p.up.bottom - 1, p.up.right, p.up.bottom}, toColorRef(skin::kBlack));
+    fill(canvas, {p.down.left, p.down.top, p.down.right, p.down.top + 1}, toColorRef(skin::kBlack));
     const bool movable = !IsRectEmpty(&p.thumb);
-    const COLORREF glyph = movable ? skin::kMidGrey : skin::kBlack;
+    const COLORREF glyph = movable ? toColorRef(skin::kMidGrey) : toColorRef(skin::kBlack);
     drawArrow(canvas, p.up, true, glyph);
     drawArrow(canvas, p.down, false, glyph);
     if (movable) {
         RECT thumb = p.thumb;
         InflateRect(&thumb, -std::max(1, static_cast<int>(client.right) / 8), -1);
-        fill(canvas, thumb, skin::kMidGrey);
+        fill(canvas, thumb, toColorRef(skin::kMidGrey));
     }
 }
 

@@ -1,42 +1,23 @@
 # Turns a Qt Designer .ui file into a table of ControlLayout for the Win32
 # windows: every child widget in creation order, with its place and size,
-# visibility, cursor, hint, bitmap, font face and text.
-# Usage: cmake -DUI=Unit1.ui -DOUT=ui_layout_Unit1.h -DNAME=kUnit1Layout -P ui_layout.cmake
-file(READ "${UI}" ui)
-# Semicolons would split the list below; nothing in a layout needs them.
-string(REPLACE ";" "," ui "${ui}")
-string(REPLACE "<widget " ";<widget " chunks "${ui}")
-list(REMOVE_AT chunks 0 1) # the preamble, and the window itself
+# visibility, cursor, hint, bitmap, font face and text; and each control's
+# index in that table, by its name, for the code to use in place of names.
+# Usage: cmake -DUI=Unit1.ui -DOUT=ui_layout_Unit1.h -DNAME=Unit1 -P ui_layout.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ui_reader.cmake)
+velmora_read_ui("${UI}" ui)
 
-function(xml_text out value)
-    string(REPLACE "&lt;" "<" value "${value}")
-    string(REPLACE "&gt;" ">" value "${value}")
-    string(REPLACE "&quot;" "\"" value "${value}")
-    string(REPLACE "&apos;" "'" value "${value}")
-    string(REPLACE "&amp;" "&" value "${value}")
-    # As a C string literal, with Windows line ends.
+# As a C string literal, with Windows line ends.
+function(c_string out value)
     string(REPLACE "\\" "\\\\" value "${value}")
     string(REPLACE "\"" "\\\"" value "${value}")
     string(REPLACE "\n" "\\r\\n" value "${value}")
     set(${out} "\"${value}\"" PARENT_SCOPE)
 endfunction()
 
-function(string_property out chunk property)
-    set(value "")
-    if(chunk MATCHES "<property name=\"${property}\">[ \n]*<string>([^<]*)</string>")
-        set(value "${CMAKE_MATCH_1}")
-    endif()
-    xml_text(literal "${value}")
-    set(${out} "${literal}" PARENT_SCOPE)
-endfunction()
-
 set(rows "")
-foreach(chunk IN LISTS chunks)
-    if(NOT chunk MATCHES "^<widget class=\"([^\"]+)\" name=\"([^\"]+)\"")
-        continue()
-    endif()
-    set(class "${CMAKE_MATCH_1}")
-    set(name "${CMAKE_MATCH_2}")
+set(indices "")
+foreach(name IN LISTS ui_CONTROLS)
+    set(class "${ui_${name}_CLASS}")
     if(class STREQUAL "velmora::qt::Image")
         set(kind Image)
     elseif(class STREQUAL "QLabel")
@@ -50,33 +31,17 @@ foreach(chunk IN LISTS chunks)
     else()
         message(FATAL_ERROR "${UI}: no Win32 control for ${class} ${name}")
     endif()
-    if(NOT chunk MATCHES "<x>([0-9]+)</x>[ \n]*<y>([0-9]+)</y>[ \n]*<width>([0-9]+)</width>[ \n]*<height>([0-9]+)</height>")
-        message(FATAL_ERROR "${UI}: ${name} has no geometry")
+    string(REPLACE ";" ", " geometry "${ui_${name}}")
+    # A control that names no face takes the window's.
+    set(font "${ui_${name}_FONT}")
+    if(font STREQUAL "")
+        set(font "${ui_FONT}")
     endif()
-    set(geometry "${CMAKE_MATCH_1}, ${CMAKE_MATCH_2}, ${CMAKE_MATCH_3}, ${CMAKE_MATCH_4}")
-    set(visible true)
-    if(chunk MATCHES "<property name=\"visible\">[ \n]*<bool>false</bool>")
-        set(visible false)
-    endif()
-    set(hand false)
-    if(chunk MATCHES "PointingHandCursor")
-        set(hand true)
-    endif()
-    string_property(hint "${chunk}" toolTip)
-    set(bitmap "\"\"")
-    if(chunk MATCHES "<property name=\"picture\">[ \n]*<string>:/bitmaps/([A-Za-z0-9]+)\\.bmp</string>")
-        set(bitmap "\"${CMAKE_MATCH_1}\"")
-    endif()
-    set(font "\"\"")
-    if(chunk MATCHES "<family>([^<]*)</family>")
-        set(font "\"${CMAKE_MATCH_1}\"")
-    endif()
-    if(kind STREQUAL Memo)
-        string_property(text "${chunk}" plainText)
-    else()
-        string_property(text "${chunk}" text)
-    endif()
-    string(APPEND rows "    {\"${name}\", ControlKind::${kind}, ${geometry}, ${visible}, ${hand}, ${hint}, ${bitmap}, ${font},\n     ${text}},\n")
+    c_string(hint "${ui_${name}_HINT}")
+    c_string(text "${ui_${name}_TEXT}")
+    string(APPEND rows "    {\"${name}\", ControlKind::${kind}, ${geometry}, ${ui_${name}_VISIBLE}, "
+           "${ui_${name}_HAND}, ${hint}, \"${ui_${name}_PICTURE}\", \"${font}\",\n     ${text}},\n")
+    string(APPEND indices "    ${name},\n")
 endforeach()
 
 get_filename_component(source "${UI}" NAME)
@@ -87,8 +52,14 @@ file(WRITE "${OUT}.tmp" "// Generated from ${source}; do not edit.
 
 namespace velmora::win32 {
 
-inline constexpr ControlLayout ${NAME}[] = {
+inline constexpr ControlLayout k${NAME}Layout[] = {
 ${rows}};
+
+// Each control's index in k${NAME}Layout.
+namespace ${NAME} {
+enum Control : int {
+${indices}};
+} // namespace ${NAME}
 
 } // namespace velmora::win32
 ")

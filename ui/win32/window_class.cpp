@@ -1,6 +1,13 @@
 #include "ui/win32/window_class.h"
 
+#include "engine/platform/wtf8.h"
+
+#include <stdexcept>
+#include <string>
+
 namespace velmora::win32 {
+
+using engine::platform::narrow;
 
 HINSTANCE instance() {
     return GetModuleHandleW(nullptr);
@@ -17,7 +24,8 @@ void registerWindowClass(const wchar_t* name, WNDPROC windowProc, HBRUSH backgro
     windowClass.hbrBackground = background;
     windowClass.hIcon = icon;
     windowClass.lpszClassName = name;
-    RegisterClassExW(&windowClass);
+    if (RegisterClassExW(&windowClass) == 0)
+        throw std::runtime_error("Cannot register the window class " + narrow(name));
 }
 
 } // namespace velmora::win32

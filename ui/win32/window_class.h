@@ -9,7 +9,7 @@ namespace velmora::win32 {
 HINSTANCE instance();
 
 // Registers a window class of the program's own; a class already registered
-// is left as it is.
+// is left as it is. Throws std::runtime_error where the system refuses it.
 void registerWindowClass(const wchar_t* name, WNDPROC windowProc, HBRUSH background = nullptr,
                          HICON icon = nullptr);
 
