@@ -2,12 +2,13 @@
 // command line, prints the renamed files as numbered rows, and tells on
 // standard error which files kept their names, and why.
 #include "engine/dry_run.h"
-#include "engine/folder_count.h"
 #include "engine/renaming_pass.h"
 #include "tools/velmora-cli/quoting.h"
 #include "tools/velmora-cli/version.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
@@ -27,6 +28,7 @@
 
 namespace {
 
+using velmora::cli::appendQuotedName;
 using velmora::cli::quotedName;
 
 constexpr const char* kProgram = "velmora-cli";
@@ -112,14 +114,29 @@ std::string reasonText(std::error_code error) {
 
 class ConsoleSink final : public velmora::engine::RowSink {
 public:
-    ConsoleSink(std::string_view folder, bool nulRows) : folder_(folder), nulRows_(nulRows) {}
+    ConsoleSink(std::string_view folder, bool nulRows) : folder_(folder), nulRows_(nulRows) {
+        rows_.reserve(kFlushAt + 1024);
+    }
 
+    // Rows gather in one buffer and leave in large writes: one write call
+    // per row would cost more than the rename itself.
     void appendRow(std::string_view name) override {
-        std::string row = std::to_string(++row_) + " ";
+        char number[24];
+        const auto [end, ec] = std::to_chars(number, number + sizeof number, ++row_);
+        rows_.append(number, end);
+        rows_ += ' ';
         // Raw bytes in the system's encoding: with -0, written unchanged.
-        row += nulRows_ ? std::string(name) : quotedName(name);
-        row += nulRows_ ? '\0' : '\n';
-        write(stdout, row);
+        if (nulRows_)
+            rows_ += name;
+        else
+            appendQuotedName(rows_, name);
+        rows_ += nulRows_ ? '\0' : '\n';
+        if (rows_.size() >= kFlushAt)
+            flushRows();
+    }
+    void flushRows() {
+        write(stdout, rows_);
+        rows_.clear();
     }
     void showList() override {}
 
@@ -149,9 +166,12 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    static constexpr std::size_t kFlushAt = 64 * 1024;
+
     std::string_view folder_;
     bool nulRows_;
-    int row_ = 0;
+    std::string rows_;
+    std::uint64_t row_ = 0;
     bool kept_ = false;
     bool failed_ = false;
 };
@@ -221,12 +241,13 @@ int main(int argc, char** argv) {
         sink.folderFailed(std::make_error_code(std::errc::no_such_file_or_directory));
         return kTrouble;
     }
-    // The count caps the pass, as the window's Find does before its Rename.
-    const std::int32_t count = velmora::engine::folderCount(folder);
+    // No count beforehand: the pass's own listing, taken after recovery,
+    // is its cap, so the folder is read once for the renames.
     if (dryRun)
-        velmora::engine::runDryRun(folder, mode == "lower", count, sink);
+        velmora::engine::runDryRun(folder, mode == "lower", velmora::engine::kUncapped, sink);
     else
-        velmora::engine::runRenamingPass(folder, mode == "lower", count, sink);
+        velmora::engine::runRenamingPass(folder, mode == "lower", velmora::engine::kUncapped, sink);
+    sink.flushRows();
 
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         complain(std::string("write error: ") + std::strerror(errno));

@@ -41,18 +41,28 @@ void appendEscape(std::string& out, unsigned char c) {
 } // namespace
 
 std::string quotedName(std::string_view name) {
-    if (name.empty())
-        return "''";
+    std::string out;
+    appendQuotedName(out, name);
+    return out;
+}
+
+void appendQuotedName(std::string& out, std::string_view name) {
+    if (name.empty()) {
+        out += "''";
+        return;
+    }
     bool plain = true;
     for (const char c : name)
         plain = plain && !isControl(static_cast<unsigned char>(c));
-    if (plain)
-        return std::string(name);
+    if (plain) {
+        out += name;
+        return;
+    }
 
     // Like ls, the name opens with a quote even where a control byte comes
     // first.
     bool inDollar = false;
-    std::string out = "'";
+    out += '\'';
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (isControl(byte)) {
@@ -71,7 +81,6 @@ std::string quotedName(std::string_view name) {
             out += c;
     }
     out += '\'';
-    return out;
 }
 
 } // namespace velmora::cli

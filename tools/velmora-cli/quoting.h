@@ -13,4 +13,7 @@ namespace velmora::cli {
 // an empty name is ''.
 std::string quotedName(std::string_view name);
 
+// The same, appended to `out`.
+void appendQuotedName(std::string& out, std::string_view name);
+
 } // namespace velmora::cli
