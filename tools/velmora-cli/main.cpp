@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -28,7 +29,7 @@
 
 namespace {
 
-using velmora::cli::appendQuotedName;
+using velmora::cli::needsQuoting;
 using velmora::cli::quotedName;
 
 constexpr const char* kProgram = "velmora-cli";
@@ -114,29 +115,32 @@ std::string reasonText(std::error_code error) {
 
 class ConsoleSink final : public velmora::engine::RowSink {
 public:
-    ConsoleSink(std::string_view folder, bool nulRows) : folder_(folder), nulRows_(nulRows) {
-        rows_.reserve(kFlushAt + 1024);
-    }
+    ConsoleSink(std::string_view folder, bool nulRows)
+        : folder_(folder), nulRows_(nulRows), rows_(new char[kBuffer]) {}
 
     // Rows gather in one buffer and leave in large writes: one write call
     // per row would cost more than the rename itself.
     void appendRow(std::string_view name) override {
-        char number[24];
-        const auto [end, ec] = std::to_chars(number, number + sizeof number, ++row_);
-        rows_.append(number, end);
-        rows_ += ' ';
+        char* at = rows_.get() + used_;
+        at = std::to_chars(at, at + 24, ++row_).ptr;
+        *at++ = ' ';
+        used_ = static_cast<std::size_t>(at - rows_.get());
         // Raw bytes in the system's encoding: with -0, written unchanged.
-        if (nulRows_)
-            rows_ += name;
+        if (nulRows_ || !needsQuoting(name))
+            put(name);
         else
-            appendQuotedName(rows_, name);
-        rows_ += nulRows_ ? '\0' : '\n';
-        if (rows_.size() >= kFlushAt)
+            put(quotedName(name));
+        rows_[used_++] = nulRows_ ? '\0' : '\n';
+        if (used_ >= kFlushAt)
             flushRows();
     }
+    void takeRows(velmora::engine::NameList&& rows) override {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            appendRow(rows[i]);
+    }
     void flushRows() {
-        write(stdout, rows_);
-        rows_.clear();
+        write(stdout, std::string_view(rows_.get(), used_));
+        used_ = 0;
     }
     void showList() override {}
 
@@ -166,12 +170,26 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    // A row that does not fit before the flush goes out on its own.
+    void put(std::string_view text) {
+        if (used_ + text.size() + 1 > kBuffer) {
+            flushRows();
+            write(stdout, text);
+            return;
+        }
+        std::memcpy(rows_.get() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+
     static constexpr std::size_t kFlushAt = 64 * 1024;
+    // Past the flush mark: room for a number, and a name up to 4 KiB.
+    static constexpr std::size_t kBuffer = kFlushAt + 24 + 4096 + 1;
 
     std::string_view folder_;
     bool nulRows_;
-    std::string rows_;
-    std::uint64_t row_ = 0;
+    std::unique_ptr<char[]> rows_;
+    std::size_t used_ = 0;
+    std::uint32_t row_ = 0;
     bool kept_ = false;
     bool failed_ = false;
 };
