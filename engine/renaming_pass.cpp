@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -59,6 +60,35 @@ std::error_code listAfterRecovery(platform::Folder& folder, NameList& files,
 // four slots for every three files, and no node per name.
 class NameIndex {
 public:
+    // Eight bytes a step, the last eight again where they overlap: a name is
+    // hashed twice per file here, and the library's byte hash was a sixth
+    // of a pass over a folder listed in hash order.
+    static std::uint64_t hashOf(std::string_view name) {
+        constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15u;
+        std::uint64_t hash = name.size() * kOdd;
+        const auto mix = [&hash](std::uint64_t word) {
+            hash = (hash ^ word) * kOdd;
+            hash ^= hash >> 29;
+        };
+        std::uint64_t word = 0;
+        if (name.size() < 8) {
+            if (!name.empty())
+                std::memcpy(&word, name.data(), name.size());
+            mix(word);
+            return hash;
+        }
+        std::size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            std::memcpy(&word, name.data() + i, 8);
+            mix(word);
+        }
+        if (i != name.size()) {
+            std::memcpy(&word, name.data() + name.size() - 8, 8);
+            mix(word);
+        }
+        return hash;
+    }
+
     NameIndex(const NameList& names, const std::vector<std::uint8_t>& state) : names_(names) {
         const std::size_t count = static_cast<std::size_t>(
             std::count_if(state.begin(), state.end(), [](std::uint8_t s) { return s & kRenamed; }));
@@ -90,8 +120,7 @@ private:
 
     std::size_t home(std::string_view name) const {
         // The hash's top bits scaled onto the table, which needs no power of two.
-        const std::uint64_t hash = std::hash<std::string_view>{}(name);
-        return static_cast<std::size_t>(((hash >> 32) * slots_.size()) >> 32);
+        return static_cast<std::size_t>(((hashOf(name) >> 32) * slots_.size()) >> 32);
     }
     std::size_t next(std::size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
 
