@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
-namespace velmora::engine {
+namespace velmora::test {
 namespace {
 
+namespace platform = engine::platform;
+using engine::kUncapped;
+using engine::runRenamingPass;
 using platform::RawEntry;
 using platform::RenameResult;
 using platform::RenameStatus;
@@ -89,7 +92,7 @@ class CheckOrderTest : public testing::TestWithParam<CheckCase> {};
 TEST_P(CheckOrderTest, RowsAreTheRenamedFilesTheListingShows) {
     const CheckCase& c = GetParam();
     ScriptedFileSystem fs({kBefore, c.after}, {"F9.TXT"});
-    test::RecordingSink sink;
+    RecordingSink sink;
     runRenamingPass("/scripted", true, kUncapped, sink, fs);
     EXPECT_EQ(sink.rows, c.rows);
     EXPECT_EQ(sink.kept, std::vector<std::string>{"F9.TXT>f9.txt"});
@@ -118,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "f7.txt", "f3.txt"},
                   {"f1.txt", "f3.txt", "f4.txt", "f5.txt", "f6.txt", "f7.txt"}},
         CheckCase{"nothing_listed", {}, {}}),
-    test::CaseName());
+    CaseName());
 
 // Many names in a shuffled order, from a fixed seed: the table behind the
 // check finds each among hundreds, and leaves out exactly those not listed.
@@ -141,11 +144,11 @@ TEST(CheckOrder, ShuffledListingOfManyFindsEveryListedName) {
     std::shuffle(after.begin(), after.end(), random);
 
     ScriptedFileSystem fs({before, after}, {});
-    test::RecordingSink sink;
+    RecordingSink sink;
     runRenamingPass("/scripted", true, kUncapped, sink, fs);
     EXPECT_EQ(sink.rows.size(), 296u);
     EXPECT_EQ(sink.rows, expected);
 }
 
 } // namespace
-} // namespace velmora::engine
+} // namespace velmora::test

@@ -14,6 +14,7 @@ namespace {
 using engine::caseFor;
 using engine::folderPrefix;
 using engine::inCase;
+using engine::mapCase;
 using engine::toLower;
 using engine::toUpper;
 
