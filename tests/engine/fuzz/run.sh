@@ -14,18 +14,17 @@ targets=("$@")
 cxx=$(command -v clang++-14 || command -v clang++)
 mkdir -p "$out"
 
-engine=(engine/renaming_pass.cpp engine/folder_count.cpp engine/internal/case_map.cpp
-        engine/internal/case_rename.cpp engine/internal/folder_text.cpp
-        engine/internal/plain_files.cpp engine/internal/temporary_name.cpp
-        engine/platform/fs_posix.cpp)
+# The whole engine for this system, by folder, so that a new source file
+# needs no line here.
+engine=($(cd "$src" && echo engine/*.cpp engine/internal/*.cpp) engine/platform/fs_posix.cpp)
 flags=(-std=c++20 -g -O1 -I"$src" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 
 status=0
 for target in "${targets[@]}"; do
     binary=$out/$target
     # Rebuilt when any of its sources is newer.
-    if [ ! -x "$binary" ] || [ -n "$(cd "$src" && find "${engine[@]}" engine/internal/*.h \
-            engine/platform/file_system.h engine/renaming_pass.h "tests/engine/fuzz/$target.cpp" \
+    if [ ! -x "$binary" ] || [ -n "$(cd "$src" && find "${engine[@]}" engine/*.h engine/internal/*.h \
+            engine/platform/file_system.h "tests/engine/fuzz/$target.cpp" \
             -newer "$binary" 2>/dev/null)" ]; then
         (cd "$src" && "$cxx" "${flags[@]}" "tests/engine/fuzz/$target.cpp" "${engine[@]}" -o "$binary")
     fi
