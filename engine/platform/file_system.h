@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 namespace velmora::engine::platform {
 
@@ -34,7 +34,27 @@ struct RawEntry {
     std::uint32_t attributes; // a set of Attribute bits
 };
 
-using EntryVisitor = std::function<void(const RawEntry&)>;
+// What a listing calls once per entry: a callable borrowed for the length of
+// one list() call, never stored. Unlike std::function it neither allocates
+// nor copies, and a call costs one indirect jump, which a listing of a
+// million names pays twice per pass.
+class EntryVisitor {
+public:
+    template <class Visit>
+    requires(!std::is_same_v<std::remove_cvref_t<Visit>, EntryVisitor> &&
+             std::is_invocable_v<Visit&, const RawEntry&>)
+        EntryVisitor(Visit&& visit) // implicit, as std::function's is
+        : visit_(const_cast<void*>(static_cast<const void*>(std::addressof(visit)))),
+          call_([](void* borrowed, const RawEntry& entry) {
+              (*static_cast<std::remove_reference_t<Visit>*>(borrowed))(entry);
+          }) {}
+
+    void operator()(const RawEntry& entry) const { call_(visit_, entry); }
+
+private:
+    void* visit_;
+    void (*call_)(void*, const RawEntry&);
+};
 
 enum class RenameStatus {
     Done,
