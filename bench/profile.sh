@@ -5,12 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 files=${1:-20000}
 
-command -v valgrind >/dev/null || {
-    sudo=
-    [ "$(id -u)" = 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends valgrind >/dev/null
-}
+scripts/setup.sh bench
 cmake -S . -B build-bench-profile -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCHMARKS=ON \
     -DVELMORA_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench-profile --target velmora_bench >/dev/null
