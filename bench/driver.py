@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 from contextlib import contextmanager
 from dataclasses import dataclass, field
 
@@ -704,8 +705,8 @@ def rss_table(row, samples, notes, table):
         got = samples.get(case.label) or []
         if got:
             by_subject.setdefault(case.subject, []).append(
-                (case.count, statistics.median(r for _, r in got), min(r for _, r in got),
-                 max(r for _, r in got)))
+                (case.count, statistics.median(s[1] for s in got), min(s[1] for s in got),
+                 max(s[1] for s in got)))
     first = True
     for subject, points in by_subject.items():
         points.sort()
@@ -810,9 +811,14 @@ def main():
             if wanted and row.id not in wanted and row.id.rstrip("abc") not in wanted:
                 continue
             log(f"[{row.id}] {row.title}")
-            samples, notes = run_row(row, programs, places, subject_table, args.runs, earlier)
-            earlier[row.id] = samples
-            lines += table_for(row, samples, notes, subject_table)
+            try:
+                samples, notes = run_row(row, programs, places, subject_table, args.runs,
+                                         earlier)
+                earlier[row.id] = samples
+                lines += table_for(row, samples, notes, subject_table)
+            except Exception as error:  # one broken figure must not lose the others
+                log(traceback.format_exc())
+                lines.append(f"| {row.id} | {row.title} | — | failed: {error!r} | | | |")
     finally:
         for place in places.values():
             if hasattr(place, "stop"):
