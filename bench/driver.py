@@ -819,6 +819,10 @@ def main():
             except Exception as error:  # one broken figure must not lose the others
                 log(traceback.format_exc())
                 lines.append(f"| {row.id} | {row.title} | — | failed: {error!r} | | | |")
+            if args.out:
+                # The figures so far, should the run be stopped.
+                with open(args.out, "w") as out:
+                    out.write("\n".join(header + lines + ["", "(unfinished)"]) + "\n")
     finally:
         for place in places.values():
             if hasattr(place, "stop"):
