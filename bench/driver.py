@@ -602,7 +602,8 @@ def run_row(row, programs, places, subject_table, runs, earlier=None):
                         if int(values["files"]) != case.count or int(values["upper"]) != 0:
                             notes[case.label] = f"left the folder wrong: {' '.join(check)}"
             except failures as error:
-                notes[case.label] = f"failed: {error}"
+                said = (getattr(error, "stderr", "") or "").strip().splitlines()
+                notes[case.label] = f"failed: {error}" + (f" ({said[-1]})" if said else "")
                 continue
             if round_no < 0:
                 log(f"  [{row.id}] warm-up {case.label}: {ns / 1e6:.1f} ms, {rss} KiB")
@@ -682,7 +683,7 @@ def ratio_lines(row, samples, notes, table, which, fmt, goal, title, suffix=""):
             cell_ratio += f" (goal ≤ {limit} MiB: {met})"
         note = f" ({notes[case.label]})" if case.label in notes else ""
         lines.append(f"| {row.id} | {cell_title} | {name}{note} | {fmt(median)} | "
-                     f"{fmt(min(values))}–{fmt(max(values))} | {cell_ratio} | {cell_rounds} |")
+                     f"{fmt(min(values))}–{fmt(max(values))} | {cell_ratio.strip()} | {cell_rounds} |")
     return lines
 
 
