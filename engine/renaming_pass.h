@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/name_list.h"
 #include "engine/platform/file_system.h"
 
 #include <cstddef>
@@ -35,6 +36,13 @@ public:
     virtual void appendRow(std::string_view name) = 0;
     // Called once, just before the first row.
     virtual void showList() = 0;
+    // Every row of the pass at once, in their order, for a sink that keeps
+    // them whole (the window's list takes the buffer over). By default each
+    // goes to appendRow.
+    virtual void takeRows(NameList&& rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            appendRow(rows[i]);
+    }
     // A file that needed a new name and kept its old one. The window shows
     // nothing for these; a console reports them.
     virtual void keptFile(const KeptFile& /*file*/) {}
@@ -59,25 +67,28 @@ public:
                           std::string_view /*reason*/) {}
 };
 
+// A cap that lets the pass rename every plain file its own listing shows:
+// the folder is listed once for the renames, not counted beforehand.
+inline constexpr std::int32_t kUncapped = 0;
+
 // Renames every plain file of the folder to all lower case (lowerMode) or all
 // upper case and reports each renamed file to the sink, in listing order.
 //
 // - Each plain file is visited at most once: the listing is taken in full
 //   before the first rename.
-// - The pass stops after foundCount successful renames; 0 means no cap. The
-//   first file's success is never tested against the cap. Files that a
-//   killed pass left under temporary names, and that this pass brings back
-//   first, raise the cap by their number: the count could not see them.
+// - The pass stops after foundCount successful renames; kUncapped (0) means
+//   no cap but the pass's own listing, taken after recovery. The first
+//   file's success is never tested against the cap. Files that a killed pass
+//   left under temporary names, and that this pass brings back first, raise
+//   a cap by their number: the count could not see them.
 // - Only the name is case-mapped; the folder text is used as given.
 // - Nothing is ever overwritten: a file whose new name another entry holds
 //   keeps its name. Failures are skipped, and reported to the sink's
 //   keptFile, which the window ignores.
-// - A file is reported only if the folder holds it under its new name once
-//   the renames are done, so the rows come after all renames.
-//   keeps its name. Failures are skipped silently.
 // - A file is reported only if a listing taken after the last rename that
 //   touched it shows its new name, so the rows come after all renames. A
 //   folder that cannot be written gives no row for a name already in case.
+// - The rows reach the sink in one takeRows, after one showList.
 // - An empty folder text renames nothing.
 void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t foundCount,
                      RowSink& sink,

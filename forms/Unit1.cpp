@@ -12,6 +12,12 @@ namespace velmora::forms {
 struct TMainForm::Pass final : engine::RowSink {
     explicit Pass(MainView& view) : view_(view) {}
     void appendRow(std::string_view name) override { rows.append(name); }
+    void takeRows(ListRows&& taken) override {
+        if (rows.empty())
+            rows = std::move(taken); // a million rows change hands without a copy
+        else
+            rows.append(taken);
+    }
     void showList() override { listed = true; }
     void progress(std::size_t done, std::size_t total) override {
         // Tasks run in order, so none of these comes after the pass's end.

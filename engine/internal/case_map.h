@@ -17,7 +17,7 @@ std::string caseFor(std::string_view text, bool lowerMode);
 // Whether the map for this mode would leave the text as it is.
 bool inCase(std::string_view text, bool lowerMode);
 
-// The same maps, in place over size bytes.
-void mapCase(char* text, std::size_t size, bool lowerMode);
+// The same maps, in place over size bytes. Returns whether any byte changed.
+bool mapCase(char* text, std::size_t size, bool lowerMode);
 
 } // namespace velmora::engine

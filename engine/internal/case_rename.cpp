@@ -184,7 +184,9 @@ bool setAside(platform::Folder& folder, const std::string& temporary, const std:
 }
 
 bool isLeftover(const platform::RawEntry& entry) {
-    return (entry.attributes & (platform::kDirectory | platform::kSystem)) == 0 &&
+    // Asked of every listed name: most fail at their first byte.
+    return !entry.name.empty() && entry.name[0] == kTemporaryMark[0] &&
+           (entry.attributes & (platform::kDirectory | platform::kSystem)) == 0 &&
            parseTemporaryName(entry.name).has_value();
 }
 

@@ -2,7 +2,7 @@
 // on case-sensitive and case-insensitive file systems alike.
 #pragma once
 
-#include "engine/internal/name_list.h"
+#include "engine/name_list.h"
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
 

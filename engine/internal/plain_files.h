@@ -6,20 +6,33 @@
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
 
-#include <functional>
+#include <cstdint>
 #include <string_view>
+#include <system_error>
 
 namespace velmora::engine {
 
-// True when an entry with these attributes takes part.
-bool passesEntryFilter(std::uint32_t attributes);
+// True when an entry with these attributes takes part: every attribute
+// class outside {archive} keeps it out.
+inline bool passesEntryFilter(std::uint32_t attributes) {
+    return (attributes & (platform::kHidden | platform::kSystem | platform::kVolumeLabel |
+                          platform::kDirectory)) == 0;
+}
 
 // Visits the name of every plain file, from a fresh read of the folder, in the
 // file system's order. Returns false if the folder could not be read to its
 // end, and then sets `error` where one is given. A visited name is valid
 // during the visit only.
-bool listPlainFiles(platform::Folder& folder, const std::function<void(std::string_view)>& visit,
-                    std::error_code* error = nullptr);
+template <class Visit>
+bool listPlainFiles(platform::Folder& folder, Visit&& visit, std::error_code* error = nullptr) {
+    const std::error_code failed = folder.list([&visit](const platform::RawEntry& entry) {
+        if (passesEntryFilter(entry.attributes))
+            visit(entry.name);
+    });
+    if (error != nullptr)
+        *error = failed;
+    return !failed;
+}
 
 // Opens the folder a folder text names, for a pass or a dry run over it, or
 // tells the sink why it cannot. An empty text would otherwise name the root

@@ -6,7 +6,7 @@
 namespace velmora::engine {
 namespace {
 
-constexpr std::string_view kMark = ".~velmora-";
+constexpr std::string_view kMark = kTemporaryMark;
 
 std::uint32_t fnv1a(std::string_view text) {
     std::uint32_t hash = 2166136261u;

@@ -19,6 +19,9 @@
 
 namespace velmora::engine {
 
+// How every temporary name begins.
+inline constexpr std::string_view kTemporaryMark = ".~velmora-";
+
 // The longest name a file system here takes, in bytes.
 inline constexpr std::size_t kMaxNameBytes = 255;
 

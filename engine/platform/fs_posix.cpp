@@ -100,7 +100,10 @@ public:
                     complete = lastError();
                 break;
             }
-            visit(RawEntry{raw->d_name, attributesOf(fd, raw->d_name, raw->d_type)});
+            // Most entries are visible plain files: told without a call.
+            const bool plain = raw->d_type == DT_REG && raw->d_name[0] != '.';
+            visit(RawEntry{raw->d_name, plain ? std::uint32_t{kArchive}
+                                              : attributesOf(fd, raw->d_name, raw->d_type)});
         }
         closedir(dir);
         return complete;

@@ -87,6 +87,12 @@ TEST_P(CaseMapTest, MapsLettersOnly) {
     EXPECT_EQ(caseFor(c.text, false), c.upper);
     EXPECT_EQ(inCase(c.text, true), c.text == c.lower);
     EXPECT_EQ(inCase(c.text, false), c.text == c.upper);
+    for (const bool lowerMode : {true, false}) {
+        std::string mapped = c.text;
+        const std::string& expected = lowerMode ? c.lower : c.upper;
+        EXPECT_EQ(mapCase(mapped.data(), mapped.size(), lowerMode), c.text != expected);
+        EXPECT_EQ(mapped, expected);
+    }
 }
 
 using namespace std::string_literals;
@@ -99,7 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"latin1", "\xE4rger.txt", "\xE4rger.txt", "\xE4RGER.TXT"},
         MapCase{"utf8", "\xC3\x84rger.TXT", "\xC3\x84rger.txt", "\xC3\x84RGER.TXT"},
         MapCase{"edges", "@AZ[`az{\x7F\x80\xFF", "@az[`az{\x7F\x80\xFF", "@AZ[`AZ{\x7F\x80\xFF"},
-        MapCase{"nul", "A\0b"s, "a\0b"s, "A\0B"s}, MapCase{"empty", "", "", ""}),
+        MapCase{"nul", "A\0b"s, "a\0b"s, "A\0B"s}, MapCase{"empty", "", "", ""},
+        // One word and a byte: the last word overlaps the first.
+        MapCase{"word_and_a_byte", "abcdEFGHi", "abcdefghi", "ABCDEFGHI"},
+        MapCase{"one_word", "Z@[`az{A", "z@[`az{a", "Z@[`AZ{A"},
+        MapCase{"in_case_past_a_word", "photo_0000042.jpg", "photo_0000042.jpg",
+                "PHOTO_0000042.JPG"}),
     test::CaseName());
 
 } // namespace

@@ -2,15 +2,17 @@
 // command line, prints the renamed files as numbered rows, and tells on
 // standard error which files kept their names, and why.
 #include "engine/dry_run.h"
-#include "engine/folder_count.h"
 #include "engine/renaming_pass.h"
 #include "tools/velmora-cli/quoting.h"
 #include "tools/velmora-cli/version.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -27,6 +29,7 @@
 
 namespace {
 
+using velmora::cli::needsQuoting;
 using velmora::cli::quotedName;
 
 constexpr const char* kProgram = "velmora-cli";
@@ -112,14 +115,32 @@ std::string reasonText(std::error_code error) {
 
 class ConsoleSink final : public velmora::engine::RowSink {
 public:
-    ConsoleSink(std::string_view folder, bool nulRows) : folder_(folder), nulRows_(nulRows) {}
+    ConsoleSink(std::string_view folder, bool nulRows)
+        : folder_(folder), nulRows_(nulRows), rows_(new char[kBuffer]) {}
 
+    // Rows gather in one buffer and leave in large writes: one write call
+    // per row would cost more than the rename itself.
     void appendRow(std::string_view name) override {
-        std::string row = std::to_string(++row_) + " ";
+        char* at = rows_.get() + used_;
+        at = std::to_chars(at, at + 24, ++row_).ptr;
+        *at++ = ' ';
+        used_ = static_cast<std::size_t>(at - rows_.get());
         // Raw bytes in the system's encoding: with -0, written unchanged.
-        row += nulRows_ ? std::string(name) : quotedName(name);
-        row += nulRows_ ? '\0' : '\n';
-        write(stdout, row);
+        if (nulRows_ || !needsQuoting(name))
+            put(name);
+        else
+            put(quotedName(name));
+        rows_[used_++] = nulRows_ ? '\0' : '\n';
+        if (used_ >= kFlushAt)
+            flushRows();
+    }
+    void takeRows(velmora::engine::NameList&& rows) override {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            appendRow(rows[i]);
+    }
+    void flushRows() {
+        write(stdout, std::string_view(rows_.get(), used_));
+        used_ = 0;
     }
     void showList() override {}
 
@@ -149,9 +170,26 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    // A row that does not fit before the flush goes out on its own.
+    void put(std::string_view text) {
+        if (used_ + text.size() + 1 > kBuffer) {
+            flushRows();
+            write(stdout, text);
+            return;
+        }
+        std::memcpy(rows_.get() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+
+    static constexpr std::size_t kFlushAt = 64 * 1024;
+    // Past the flush mark: room for a number, and a name up to 4 KiB.
+    static constexpr std::size_t kBuffer = kFlushAt + 24 + 4096 + 1;
+
     std::string_view folder_;
     bool nulRows_;
-    int row_ = 0;
+    std::unique_ptr<char[]> rows_;
+    std::size_t used_ = 0;
+    std::uint32_t row_ = 0;
     bool kept_ = false;
     bool failed_ = false;
 };
@@ -221,12 +259,13 @@ int main(int argc, char** argv) {
         sink.folderFailed(std::make_error_code(std::errc::no_such_file_or_directory));
         return kTrouble;
     }
-    // The count caps the pass, as the window's Find does before its Rename.
-    const std::int32_t count = velmora::engine::folderCount(folder);
+    // No count beforehand: the pass's own listing, taken after recovery,
+    // is its cap, so the folder is read once for the renames.
     if (dryRun)
-        velmora::engine::runDryRun(folder, mode == "lower", count, sink);
+        velmora::engine::runDryRun(folder, mode == "lower", velmora::engine::kUncapped, sink);
     else
-        velmora::engine::runRenamingPass(folder, mode == "lower", count, sink);
+        velmora::engine::runRenamingPass(folder, mode == "lower", velmora::engine::kUncapped, sink);
+    sink.flushRows();
 
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         complain(std::string("write error: ") + std::strerror(errno));

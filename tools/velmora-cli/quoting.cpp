@@ -1,5 +1,8 @@
 #include "tools/velmora-cli/quoting.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace velmora::cli {
 namespace {
 
@@ -38,15 +41,44 @@ void appendEscape(std::string& out, unsigned char c) {
     }
 }
 
+// Whether the name holds a control byte, eight bytes at a time: asked of
+// every row. A byte below 0x20 borrows into its high bit when 0x20 is taken
+// from it, and 0x7F is the byte that XOR 0x7F makes zero.
+bool holdsControl(std::string_view name) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    const auto wordHolds = [](const char* at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        const std::uint64_t del = word ^ (0x7F * kOnes);
+        return (((word - 0x20 * kOnes) | (del - kOnes)) & ~word & kHigh) != 0;
+    };
+    const std::size_t size = name.size();
+    if (size < 8) {
+        for (const char c : name) {
+            if (isControl(static_cast<unsigned char>(c)))
+                return true;
+        }
+        return false;
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        if (wordHolds(name.data() + i))
+            return true;
+    }
+    return i != size && wordHolds(name.data() + size - 8);
+}
+
 } // namespace
+
+bool needsQuoting(std::string_view name) {
+    return name.empty() || holdsControl(name);
+}
 
 std::string quotedName(std::string_view name) {
     if (name.empty())
         return "''";
-    bool plain = true;
-    for (const char c : name)
-        plain = plain && !isControl(static_cast<unsigned char>(c));
-    if (plain)
+    if (!holdsControl(name))
         return std::string(name);
 
     // Like ls, the name opens with a quote even where a control byte comes

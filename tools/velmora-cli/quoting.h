@@ -13,4 +13,8 @@ namespace velmora::cli {
 // an empty name is ''.
 std::string quotedName(std::string_view name);
 
+// Whether quotedName would change the name: it is empty or holds a control
+// byte.
+bool needsQuoting(std::string_view name);
+
 } // namespace velmora::cli

@@ -1,4 +1,4 @@
-#include "forms/list_rows.h"
+#include "engine/name_list.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <utility>
 
-namespace velmora::forms {
+namespace velmora::engine {
 
 namespace {
 
 // Grows a block with realloc. On Linux, glibc serves large blocks from their
 // own mappings and grows them by remapping the pages rather than copying, so
-// filling a million rows there never holds two copies at once, and capacity
+// filling a million names there never holds two copies at once, and capacity
 // not yet written costs no memory. Elsewhere realloc may copy.
 template <class T> void reserveFor(T*& block, std::size_t& capacity, std::size_t needed) {
     if (needed <= capacity)
@@ -30,17 +30,17 @@ template <class T> void reserveFor(T*& block, std::size_t& capacity, std::size_t
 
 } // namespace
 
-ListRows::~ListRows() {
+NameList::~NameList() {
     clear();
 }
 
-ListRows::ListRows(ListRows&& other) noexcept
+NameList::NameList(NameList&& other) noexcept
     : bytes_(std::exchange(other.bytes_, nullptr)), byteCount_(std::exchange(other.byteCount_, 0)),
       byteCapacity_(std::exchange(other.byteCapacity_, 0)),
       ends_(std::exchange(other.ends_, nullptr)), count_(std::exchange(other.count_, 0)),
       endCapacity_(std::exchange(other.endCapacity_, 0)) {}
 
-ListRows& ListRows::operator=(ListRows&& other) noexcept {
+NameList& NameList::operator=(NameList&& other) noexcept {
     if (this != &other) {
         clear();
         bytes_ = std::exchange(other.bytes_, nullptr);
@@ -53,14 +53,9 @@ ListRows& ListRows::operator=(ListRows&& other) noexcept {
     return *this;
 }
 
-std::string_view ListRows::name(std::size_t row) const {
-    const std::uint32_t begin = row == 0 ? 0 : ends_[row - 1];
-    return {bytes_ + begin, ends_[row] - begin};
-}
-
-void ListRows::append(std::string_view name) {
-    if (name.size() > std::numeric_limits<std::uint32_t>::max() - byteCount_)
-        throw std::length_error("the list's names exceed 4 GiB");
+void NameList::appendGrowing(std::string_view name) {
+    if (name.size() > kMaxBytes - byteCount_)
+        throw std::length_error("a name list's names exceed 4 GiB");
     reserveFor(bytes_, byteCapacity_, byteCount_ + name.size());
     reserveFor(ends_, endCapacity_, count_ + 1);
     if (!name.empty())
@@ -69,12 +64,12 @@ void ListRows::append(std::string_view name) {
     ends_[count_++] = static_cast<std::uint32_t>(byteCount_);
 }
 
-void ListRows::append(const ListRows& rows) {
+void NameList::append(const NameList& rows) {
     // Read before growing: rows may be this list.
     const std::size_t addedBytes = rows.byteCount_;
     const std::size_t addedRows = rows.count_;
-    if (addedBytes > std::numeric_limits<std::uint32_t>::max() - byteCount_)
-        throw std::length_error("the list's names exceed 4 GiB");
+    if (addedBytes > kMaxBytes - byteCount_)
+        throw std::length_error("a name list's names exceed 4 GiB");
     reserveFor(bytes_, byteCapacity_, byteCount_ + addedBytes);
     reserveFor(ends_, endCapacity_, count_ + addedRows);
     if (addedBytes != 0)
@@ -85,7 +80,7 @@ void ListRows::append(const ListRows& rows) {
     count_ += addedRows;
 }
 
-void ListRows::clear() {
+void NameList::clear() {
     std::free(bytes_);
     std::free(ends_);
     bytes_ = nullptr;
@@ -93,4 +88,4 @@ void ListRows::clear() {
     byteCount_ = byteCapacity_ = count_ = endCapacity_ = 0;
 }
 
-} // namespace velmora::forms
+} // namespace velmora::engine
