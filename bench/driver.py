@@ -9,6 +9,7 @@ import argparse
 import datetime
 import os
 import platform
+import re
 import shutil
 import signal
 import statistics
@@ -16,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 from contextlib import contextmanager
 from dataclasses import dataclass, field
 
@@ -113,6 +115,47 @@ class Ext4Place:
                 yield folder
         finally:
             os.remove(self.image)
+
+
+class MountTablePlace:
+    """A file system of the test set-up's mount table (tests/mounts/mount_table.sh,
+    which runs sshd in a private network namespace on 127.0.0.1), mounted on
+    first use and taken down by stop(); each fixture is a fresh folder in it."""
+
+    def __init__(self, work, kind, label):
+        self.kind = kind
+        self.label = label
+        self.dir = os.path.join(work, "mounts-" + kind)
+        self.script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                   "mounts", "mount_table.sh")
+        self.up = False
+
+    def available(self):
+        if os.geteuid() != 0:
+            return False, f"skipped: mounting {self.kind} needs root"
+        return True, ""
+
+    def table(self, action):
+        env = dict(os.environ, VELMORA_MOUNT_KINDS=self.kind)
+        return subprocess.run(["bash", self.script, action, self.dir], env=env,
+                              stdout=subprocess.DEVNULL).returncode
+
+    def stop(self):
+        if self.up:
+            self.table("down")
+            self.up = False
+
+    @contextmanager
+    def fresh(self):
+        if not self.up:
+            self.up = True  # so that stop() takes down whatever half came up
+            if self.table("up") != 0:
+                raise RuntimeError(f"{self.kind} could not be mounted")
+        folder = tempfile.mkdtemp(prefix="fixture-", dir=os.path.join(self.dir, self.kind))
+        try:
+            yield folder
+        finally:
+            shutil.rmtree(folder)
 
 
 class DisplayPlace:
@@ -213,13 +256,58 @@ class Subject:
             raise RuntimeError(f"{self.name} exited {proc.returncode}")
         return ns, usage.ru_maxrss, None
 
+    def command(self, bench, folder):
+        """The subject as one whole command, and the folder it runs in."""
+        if self.kind == "peak":
+            return [self.binary, folder] + list(self.arg), None
+        if self.kind == "inproc":
+            return [self.binary or bench, "run", self.arg, folder], None
+        if self.kind == "command":
+            return [a.replace("{dir}", folder) for a in self.arg], folder
+        raise RuntimeError(f"{self.name} is no command")
+
+
+# The calls the network model slows down: every call that names a file or
+# works on an open one's entry (the listing, a look, a close), not reads and
+# writes of data, which stay local here (standard output, libraries).
+SLOW_CALLS = "%file,getdents64,fstat,fstatfs,close"
+
+
+def callgrind_total(command, cwd, must_succeed):
+    """User-space instructions of a command and every process it starts."""
+    answer = subprocess.run(["valgrind", "--tool=callgrind", "--trace-children=yes",
+                             "--callgrind-out-file=/dev/null"] + command, cwd=cwd,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if must_succeed and answer.returncode != 0:
+        raise RuntimeError(f"{command[0]} exited {answer.returncode} under callgrind")
+    counts = re.findall(r"Collected : (\d+)", answer.stderr)
+    if not counts:
+        raise RuntimeError(f"callgrind counted nothing for {command[0]}")
+    return sum(int(c) for c in counts)
+
+
+def slowed_total(command, cwd, must_succeed):
+    """Wall time of a command whose file-system calls each wait 1 ms first."""
+    start = time.perf_counter_ns()
+    answer = subprocess.run(["strace", "-f", "-qq", "--seccomp-bpf", "-o", "/dev/null",
+                             "-e", f"trace={SLOW_CALLS}",
+                             "-e", f"inject={SLOW_CALLS}:delay_enter=1000"] + command,
+                            cwd=cwd, stdout=subprocess.DEVNULL)
+    ns = time.perf_counter_ns() - start
+    if must_succeed and answer.returncode != 0:
+        raise RuntimeError(f"{command[0]} exited {answer.returncode} under strace")
+    return ns
+
+
+TOOLS = {"instructions": callgrind_total, "network": slowed_total}
+
 
 def subjects(candidates=(), programs=None):
     programs = programs or {}
     window_bench = programs.get("window_bench") or "/nonexistent/velmora_window_bench"
     table = {
         "engine-pass": Subject("engine pass", "inproc", "engine-pass"),
-        "bare-pass": Subject("bare loop", "inproc", "bare-pass"),
+        "bare-pass": Subject("bare loop (in velmora_bench)", "inproc", "bare-pass"),
         "engine-count": Subject("engine folderCount", "inproc", "engine-count"),
         "bare-count": Subject("bare readdir loop", "inproc", "bare-count"),
         "rename": Subject("peer: rename (Perl), via find -print0", "command",
@@ -234,8 +322,10 @@ def subjects(candidates=(), programs=None):
                                  "window-rename", binary=window_bench),
         "window-engine-pass": Subject("engine pass (same process, window shown)", "inproc",
                                       "engine-pass", binary=window_bench),
-        "cli": Subject("velmora-cli FOLDER lower (count, then pass)", "peak", ["lower"],
+        "cli": Subject("velmora-cli FOLDER lower", "peak", ["lower"],
                        binary=programs.get("cli") or "/nonexistent/velmora-cli"),
+        "bare-loop": Subject("bare loop as a command (velmora_bare_loop)", "peak", [],
+                             binary=programs.get("bare_loop") or "/nonexistent"),
         "engine-pass-alone": Subject("engine pass (velmora_bench, no Qt loaded)", "inproc",
                                      "engine-pass"),
         "velmora-frame": Subject("velmora start-up (launcher of app/Velmora.cpp's main)",
@@ -271,10 +361,13 @@ class Case:
     subject: str
     place: str
     count: int
-    fixture: object  # "mixed", "lower", or None for no folder
+    # "mixed", "lower" (velmora_bench make), "photos", "photos-lower" (velmora_mkfiles),
+    # or None for no folder
+    fixture: object
     expect_result: object = None  # what an inproc subject must return
     display: str = ""  # a display place whose environment the subject runs in
     reuse: str = ""  # id of an earlier row whose samples of this label are taken
+    baseline: str = ""  # the case its ratio divides by, when not the row's
 
 
 @dataclass
@@ -282,13 +375,17 @@ class Row:
     id: str
     title: str
     cases: list = field(default_factory=list)
-    metric: str = "time"  # "time", "rss" (a fit over sizes), or "time+rss" (both, with ratios)
+    # "time", "rss" (a fit over sizes), "time+rss" (both, with ratios), or a
+    # per-file figure net of the same command on an empty folder:
+    # "instructions" (callgrind, user space) or "network" (wall time with every
+    # file-system call 1 ms late)
+    metric: str = "time"
     baseline: str = ""  # label of the case the ratios divide by
-    goal: tuple = ()  # (case label, highest ratio)
-    rss_goal: tuple = ()  # the same for peak RSS, with metric "time+rss"
-    rss_limit: tuple = ()  # (case label, highest peak RSS in MiB)
+    goals: dict = field(default_factory=dict)  # case label: highest ratio
+    rss_goals: dict = field(default_factory=dict)  # the same for peak RSS, with "time+rss"
+    rss_limits: dict = field(default_factory=dict)  # case label: highest peak RSS in MiB
     warmup: bool = False  # one untimed round first (start-up: page cache, font cache)
-    pending: str = ""  # why the row has no figures yet
+    runs: int = 0  # rounds, when not the driver's --runs (steady figures need one)
 
 
 def rows(sizes, candidates=0, window_before=False):
@@ -302,19 +399,19 @@ def rows(sizes, candidates=0, window_before=False):
             cases=[Case(s, s, place, n, "mixed") for s in
                    ["engine-pass", "bare-pass"] + (extra if key == "tmpfs" else [])
                    + ["rename", "mmv", "python"]],
-            baseline="bare-pass", goal=("engine-pass", 1.10)))
+            baseline="bare-pass", goals={"engine-pass": 1.10}))
     c = sizes["count"]
     out.append(Row(
         id="2", title=f"Count, {c:,} files, tmpfs",
         cases=[Case("engine-count", "engine-count", "tmpfs", c, "mixed", c),
                Case("bare-count", "bare-count", "tmpfs", c, "mixed", c)],
-        baseline="bare-count", goal=("engine-count", 1.10)))
+        baseline="bare-count", goals={"engine-count": 1.10}))
     out.append(Row(
         id="3", title=f"Rename in the window, {n:,} mixed-case files, tmpfs, offscreen",
         cases=[Case("window-rename", "window-rename", "tmpfs", n, "mixed", n),
                Case("window-engine-pass", "window-engine-pass", "tmpfs", n, "mixed", n),
                Case("engine-pass-alone", "engine-pass-alone", "tmpfs", n, "mixed")],
-        metric="time+rss", baseline="window-engine-pass", goal=("window-rename", 1.25)))
+        metric="time+rss", baseline="window-engine-pass", goals={"window-rename": 1.25}))
     before = ["before-window-rename", "before-window-engine-pass"] if window_before else []
     out.append(Row(
         id="7", title=f"Rename in the window on a real display (Xvfb, xcb), {n:,} "
@@ -323,7 +420,7 @@ def rows(sizes, candidates=0, window_before=False):
                ["window-rename", "window-engine-pass"] + before]
         + [Case("engine-pass-alone", "engine-pass-alone", "tmpfs", n, "mixed"),
            Case("bare-pass", "bare-pass", "tmpfs", n, "mixed")],
-        metric="time+rss", baseline="window-engine-pass", goal=("window-rename", 1.25)))
+        metric="time+rss", baseline="window-engine-pass", goals={"window-rename": 1.25}))
     m = sizes["memory"][-1]
     out.append(Row(
         id="8", title=f"Rename of {m:,} mixed-case files through the window (Xvfb, xcb), tmpfs",
@@ -331,8 +428,8 @@ def rows(sizes, candidates=0, window_before=False):
         + [Case(s, s, "tmpfs", m, "mixed", m, display="xvfb") for s in before[:1]]
         + [Case("bare-pass", "bare-pass", "tmpfs", m, "mixed", m),
            Case("cli", "cli", "tmpfs", m, "mixed")],
-        metric="time+rss", baseline="bare-pass", goal=("window-rename", 1.3),
-        rss_limit=("window-rename", 100)))
+        metric="time+rss", baseline="bare-pass", goals={"window-rename": 1.3},
+        rss_limits={"window-rename": 100}))
     cases = []
     for subject in ["window-rename"] + before[:1] + ["cli"]:
         display = "" if subject == "cli" else "xvfb"
@@ -349,14 +446,14 @@ def rows(sizes, candidates=0, window_before=False):
             cases=[Case("velmora-frame", "velmora-frame", place, 0, None),
                    Case("bare-frame", "bare-frame", place, 0, None),
                    Case("bare-text-frame", "bare-text-frame", place, 0, None)],
-            metric="time+rss", baseline="bare-frame", goal=("velmora-frame", 1.2),
-            rss_goal=("velmora-frame", 1.2), warmup=True))
+            metric="time+rss", baseline="bare-frame", goals={"velmora-frame": 1.2},
+            rss_goals={"velmora-frame": 1.2}, warmup=True))
     out.append(Row(
         id="5", title=f"Already in case, {n:,} lower-case files, tmpfs",
         cases=[Case("engine-pass", "engine-pass", "tmpfs", n, "lower"),
                Case("bare-pass", "bare-pass", "tmpfs", n, "lower", 0)]
         + [Case(s, s, "tmpfs", n, "lower") for s in extra],
-        baseline="bare-pass", goal=("engine-pass", 2.0)))
+        baseline="bare-pass", goals={"engine-pass": 2.0}))
     cases = []
     for m in sizes["memory"]:
         cases.append(Case(f"engine-pass @ {m:,}", "engine-pass", "tmpfs", m, "mixed", m))
@@ -365,13 +462,88 @@ def rows(sizes, candidates=0, window_before=False):
     cases.append(Case(f"bare-pass @ {m:,}", "bare-pass", "tmpfs", m, "mixed", m))
     out.append(Row(id="6", title="Peak RSS of a pass, mixed-case files, tmpfs", cases=cases,
                    metric="rss"))
+    out += issue_rows(sizes)
+    return out
+
+
+def issue_rows(sizes):
+    """velmora-cli as a whole command against the bare loop as one, on files
+    made by velmora_mkfiles (Photo-ABC_0000042.JPG ...), in every listing
+    order: tmpfs lists newest first, ext4 in hash order."""
+    out = []
+    n = sizes["pass"]
+    for suffix, place in (("a", "tmpfs"), ("b", "ext4")):
+        out.append(Row(
+            id="10" + suffix,
+            title=f"velmora-cli against the bare loop, whole commands, {n:,} Photo files, "
+                  f"{place}",
+            cases=[Case(s, s, place, n, "photos") for s in ("cli", "bare-loop")],
+            baseline="bare-loop", goals={"cli": 1.15}))
+    i = sizes["instructions"]
+    peers = ["rename", "mmv", "python"]
+    for suffix, place, fixture, extra in (("a", "tmpfs", "photos", peers),
+                                          ("b", "ext4", "photos", []),
+                                          ("c", "tmpfs", "photos-lower", [])):
+        what = "already lower case" if fixture == "photos-lower" else "mixed case"
+        out.append(Row(
+            id="11" + suffix,
+            title=f"Instructions per file (callgrind, user space, net of the same command on an "
+                  f"empty folder), "
+                  f"{i:,} Photo files {what}, {place}",
+            cases=[Case("cli", "cli", place, i, fixture),
+                   Case("bare-loop", "bare-loop", place, i, fixture),
+                   Case("engine-pass", "engine-pass", place, i, fixture, baseline="bare-pass"),
+                   Case("bare-pass", "bare-pass", place, i, fixture, baseline="bare-pass")]
+            + [Case(s, s, place, i, fixture) for s in extra],
+            metric="instructions", baseline="bare-loop",
+            goals={"cli": 2.0} if fixture == "photos-lower" else
+            {"cli": 2.0, "engine-pass": 1.5} if place == "tmpfs" else {"cli": 2.0},
+            runs=1))
+    m = sizes["memory"][-1]
+    for suffix, place in (("a", "tmpfs"), ("b", "ext4-million")):
+        out.append(Row(
+            id="12" + suffix,
+            title=f"Peak memory of a Rename of {m:,} Photo files, "
+                  f"{'tmpfs' if place == 'tmpfs' else 'ext4'}",
+            cases=[Case("cli", "cli", place, m, "photos"),
+                   Case("window-rename", "window-rename", place, m, "photos", m,
+                        display="xvfb")],
+            metric="time+rss", rss_limits={"cli": 40, "window-rename": 100}, runs=1))
+    k = sizes["network"]
+    for suffix, place in (("a", "sshfs"), ("b", "exfat")):
+        out.append(Row(
+            id="13" + suffix,
+            title=f"Network model, ms per file (net of an empty folder): every file-system "
+                  f"call 1 ms late (strace inject), "
+                  f"{k:,} Photo files, {'sshfs' if place == 'sshfs' else 'exFAT (FUSE)'}",
+            cases=[Case(s, s, place, k, "photos") for s in ["cli", "bare-loop"] + peers],
+            metric="network", baseline="bare-loop"))
     return out
 
 
 # ---------------------------------------------------------------- running
 
 
-def run_row(row, bench, places, subject_table, runs, earlier=None):
+def make_fixture(programs, folder, count, fixture):
+    if fixture.startswith("photos"):
+        run_quiet([programs["mkfiles"], folder, str(count)]
+                  + (["lower"] if fixture == "photos-lower" else []))
+    else:
+        run_quiet([programs["bench"], "make", folder, str(count), fixture])
+    run_quiet(["sync", "-f", folder])
+
+
+def fixed_cost(row, subject, programs, place):
+    """A per-file row's figure for the subject on an empty folder of the same
+    place: start-up and the pass's fixed work, taken off every sample."""
+    with place.fresh() as folder:
+        command, cwd = subject.command(programs["bench"], folder)
+        return TOOLS[row.metric](command, cwd or folder, False)
+
+
+def run_row(row, programs, places, subject_table, runs, earlier=None):
+    bench = programs["bench"]
+    runs = row.runs or runs
     runnable = []
     notes = {}
     reused = {}
@@ -395,31 +567,44 @@ def run_row(row, bench, places, subject_table, runs, earlier=None):
         else:
             notes[case.label] = why
     samples = {case.label: [] for case in runnable}
+    fixed = {}
+    failures = (RuntimeError, subprocess.CalledProcessError, subprocess.TimeoutExpired)
     for round_no in range(-1 if row.warmup else 0, runs):
         for case in runnable:
             subject = subject_table[case.subject]
             place = places[case.place]
-            with place.fresh() as folder:
-                if case.fixture is not None:
-                    run_quiet([bench, "make", folder, str(case.count), case.fixture])
-                    run_quiet(["sync", "-f", folder])
+            if row.metric in TOOLS and case.subject not in fixed:
                 try:
-                    shown = places[case.display] if case.display else place
-                    env = shown.env() if hasattr(shown, "env") else None
-                    ns, rss, result = subject.measure(bench, folder, env)
-                except (RuntimeError, subprocess.CalledProcessError,
-                        subprocess.TimeoutExpired) as error:
-                    notes[case.label] = f"failed: {error}"
+                    fixed[case.subject] = fixed_cost(row, subject, programs, place)
+                except failures as error:
+                    notes[case.label] = f"failed on an empty folder: {error}"
                     continue
-                if result is not None and case.expect_result is not None \
-                        and result != case.expect_result:
-                    notes[case.label] = f"wrong result {result}, expected {case.expect_result}"
-                if case.fixture is not None and not case.subject.endswith("-count"):
-                    check = subprocess.run([bench, "check", folder], check=True,
-                                           capture_output=True, text=True).stdout.split()
-                    values = dict(pair.split("=") for pair in check)
-                    if int(values["files"]) != case.count or int(values["upper"]) != 0:
-                        notes[case.label] = f"left the folder wrong: {' '.join(check)}"
+            try:
+                with place.fresh() as folder:
+                    if case.fixture is not None:
+                        make_fixture(programs, folder, case.count, case.fixture)
+                    if row.metric in TOOLS:
+                        # A per-file figure, net of the empty folder's.
+                        command, cwd = subject.command(bench, folder)
+                        total = TOOLS[row.metric](command, cwd or folder, True)
+                        ns, rss, result = (total - fixed[case.subject]) / case.count, 0, None
+                    else:
+                        shown = places[case.display] if case.display else place
+                        env = shown.env() if hasattr(shown, "env") else None
+                        ns, rss, result = subject.measure(bench, folder, env)
+                    if result is not None and case.expect_result is not None \
+                            and result != case.expect_result:
+                        notes[case.label] = f"wrong result {result}, expected {case.expect_result}"
+                    if case.fixture is not None and not case.subject.endswith("-count"):
+                        check = subprocess.run([bench, "check", folder], check=True,
+                                               capture_output=True, text=True).stdout.split()
+                        values = dict(pair.split("=") for pair in check)
+                        if int(values["files"]) != case.count or int(values["upper"]) != 0:
+                            notes[case.label] = f"left the folder wrong: {' '.join(check)}"
+            except failures as error:
+                said = (getattr(error, "stderr", "") or "").strip().splitlines()
+                notes[case.label] = f"failed: {error}" + (f" ({said[-1]})" if said else "")
+                continue
             if round_no < 0:
                 log(f"  [{row.id}] warm-up {case.label}: {ns / 1e6:.1f} ms, {rss} KiB")
                 continue
@@ -427,7 +612,7 @@ def run_row(row, bench, places, subject_table, runs, earlier=None):
             # of two cases no longer line up by position.
             samples[case.label].append((ns, rss, round_no))
             log(f"  [{row.id}] round {round_no + 1}/{runs} {case.label}: "
-                f"{ns / 1e6:.1f} ms, {rss} KiB")
+                f"{FORMATS.get(row.metric, fmt_ms)(ns)}, {rss} KiB")
     samples.update(reused)
     return samples, notes
 
@@ -437,16 +622,25 @@ def fmt_ms(ns):
     return f"{ms:.0f}" if ms >= 100 else f"{ms:.1f}" if ms >= 10 else f"{ms:.2f}"
 
 
+def fmt_instructions(count):
+    return f"{count:,.0f}"
+
+
+def fmt_ms_per_file(ns):
+    return f"{ns / 1e6:.2f}"
+
+
+FORMATS = {"instructions": fmt_instructions, "network": fmt_ms_per_file}
+
+
 def table_for(row, samples, notes, table):
     lines = []
-    if row.pending:
-        lines.append(f"| {row.id} | {row.title} | — | {row.pending} | | | |")
-        return lines
     if row.metric == "rss":
         return rss_table(row, samples, notes, table)
-    lines += ratio_lines(row, samples, notes, table, 0, fmt_ms, row.goal, row.title)
+    lines += ratio_lines(row, samples, notes, table, 0, FORMATS.get(row.metric, fmt_ms),
+                         row.goals, row.title)
     if row.metric == "time+rss":
-        lines += ratio_lines(row, samples, notes, table, 1, fmt_mib, row.rss_goal,
+        lines += ratio_lines(row, samples, notes, table, 1, fmt_mib, row.rss_goals,
                              "peak RSS (VmHWM)", suffix=", peak RSS")
     return lines
 
@@ -455,10 +649,10 @@ def ratio_lines(row, samples, notes, table, which, fmt, goal, title, suffix=""):
     """One line per case: median, min–max and ratios of value `which` of
     the samples (0: ns, 1: peak RSS in KiB)."""
     lines = []
-    base = samples.get(row.baseline) or []
-    base_median = statistics.median(s[which] for s in base) if base else None
     first = True
     for case in row.cases:
+        base = samples.get(case.baseline or row.baseline) or []
+        base_median = statistics.median(s[which] for s in base) if base else None
         cell_title = title if first else ""
         first = False
         name = subject_name(case, table) + suffix
@@ -473,20 +667,23 @@ def ratio_lines(row, samples, notes, table, which, fmt, goal, title, suffix=""):
         if base_median:
             ratio = median / base_median
             cell_ratio = f"{ratio:.2f}x"
-            if case.label != row.baseline:
+            if case.baseline and case.baseline != case.label:
+                cell_ratio += f" of {subject_name(row_case(row, case.baseline), table)}"
+            if case.label != (case.baseline or row.baseline):
                 base_round = {b[2]: b for b in base}
                 paired = [a[which] / base_round[a[2]][which] for a in got if a[2] in base_round]
                 if paired:
                     cell_rounds = f"{min(paired):.2f}–{max(paired):.2f}"
-            if goal and goal[0] == case.label:
-                met = "met" if ratio <= goal[1] else "MISSED"
-                cell_ratio += f" (goal ≤ {goal[1]:.2f}x: {met})"
-        if which == 1 and row.rss_limit and row.rss_limit[0] == case.label:
-            met = "met" if median / 1024 <= row.rss_limit[1] else "MISSED"
-            cell_ratio += f" (goal ≤ {row.rss_limit[1]} MiB: {met})"
+            if case.label in goal:
+                met = "met" if ratio <= goal[case.label] else "MISSED"
+                cell_ratio += f" (goal ≤ {goal[case.label]:.2f}x: {met})"
+        if which == 1 and case.label in row.rss_limits:
+            limit = row.rss_limits[case.label]
+            met = "met" if median / 1024 <= limit else "MISSED"
+            cell_ratio += f" (goal ≤ {limit} MiB: {met})"
         note = f" ({notes[case.label]})" if case.label in notes else ""
         lines.append(f"| {row.id} | {cell_title} | {name}{note} | {fmt(median)} | "
-                     f"{fmt(min(values))}–{fmt(max(values))} | {cell_ratio} | {cell_rounds} |")
+                     f"{fmt(min(values))}–{fmt(max(values))} | {cell_ratio.strip()} | {cell_rounds} |")
     return lines
 
 
@@ -498,6 +695,10 @@ def subject_name(case, table):
     return table[case.subject].name
 
 
+def row_case(row, label):
+    return next(case for case in row.cases if case.label == label)
+
+
 def rss_table(row, samples, notes, table):
     lines = []
     by_subject = {}
@@ -505,8 +706,8 @@ def rss_table(row, samples, notes, table):
         got = samples.get(case.label) or []
         if got:
             by_subject.setdefault(case.subject, []).append(
-                (case.count, statistics.median(r for _, r in got), min(r for _, r in got),
-                 max(r for _, r in got)))
+                (case.count, statistics.median(s[1] for s in got), min(s[1] for s in got),
+                 max(s[1] for s in got)))
     first = True
     for subject, points in by_subject.items():
         points.sort()
@@ -561,7 +762,11 @@ def main():
                         help="path of velmora_first_frame, the program's start-up (figure 4)")
     parser.add_argument("--bare-window", default="",
                         help="path of velmora_bare_window, the floor of figure 4")
-    parser.add_argument("--cli", default="", help="path of velmora-cli (figures 8 and 9)")
+    parser.add_argument("--cli", default="", help="path of velmora-cli (figures 8 to 13)")
+    parser.add_argument("--bare-loop", default="",
+                        help="path of velmora_bare_loop (default: beside --bench)")
+    parser.add_argument("--mkfiles", default="",
+                        help="path of velmora_mkfiles (default: beside --bench)")
     parser.add_argument("--window-before", default="",
                         help="a velmora_window_bench built from older window code: joins "
                              "figures 7 to 9 in the same rounds")
@@ -572,17 +777,25 @@ def main():
 
     scale = 10 if args.quick else 1
     sizes = {"pass": 100_000 // scale, "count": 1_000_000 // scale,
-             "memory": [250_000 // scale, 500_000 // scale, 1_000_000 // scale]}
+             "memory": [250_000 // scale, 500_000 // scale, 1_000_000 // scale],
+             "instructions": 20_000 // scale, "network": 500 // scale}
     os.makedirs(args.work, exist_ok=True)
     places = {"tmpfs": TmpfsPlace(args.work),
               "ext4": Ext4Place(args.work, inodes=sizes["pass"] * 2 + 1024),
+              "ext4-million": Ext4Place(args.work, inodes=sizes["memory"][-1] + 1024),
+              "sshfs": MountTablePlace(args.work, "sshfs", "sshfs"),
+              "exfat": MountTablePlace(args.work, "exfat", "exFAT (FUSE)"),
               "offscreen": DisplayPlace(args.work, "offscreen"),
               "xvfb": DisplayPlace(args.work, "xcb")}
-    subject_table = subjects(args.candidate, {"window_bench": args.window_bench,
-                                              "first_frame": args.first_frame,
-                                              "bare_window": args.bare_window,
-                                              "cli": args.cli,
-                                              "window_before": args.window_before})
+    beside = os.path.dirname(os.path.abspath(args.bench))
+    programs = {"bench": args.bench, "window_bench": args.window_bench,
+                "first_frame": args.first_frame, "bare_window": args.bare_window,
+                "cli": args.cli, "window_before": args.window_before,
+                "bare_loop": args.bare_loop or os.path.join(beside, "velmora_bare_loop"),
+                "mkfiles": args.mkfiles or os.path.join(beside, "velmora_mkfiles")}
+    # Commands run in the fixture's folder (the peers), so no path is relative.
+    programs = {key: os.path.abspath(path) if path else "" for key, path in programs.items()}
+    subject_table = subjects(args.candidate, programs)
     wanted = {w for w in args.only.split(",") if w}
 
     header = machine_lines() + [
@@ -596,15 +809,25 @@ def main():
     started = time.monotonic()
     try:
         for row in rows(sizes, len(args.candidate), bool(args.window_before)):
-            if wanted and row.id not in wanted and row.id.rstrip("ab") not in wanted:
+            if wanted and row.id not in wanted and row.id.rstrip("abc") not in wanted:
                 continue
             log(f"[{row.id}] {row.title}")
-            samples, notes = ({}, {}) if row.pending else run_row(
-                row, args.bench, places, subject_table, args.runs, earlier)
-            earlier[row.id] = samples
-            lines += table_for(row, samples, notes, subject_table)
+            try:
+                samples, notes = run_row(row, programs, places, subject_table, args.runs,
+                                         earlier)
+                earlier[row.id] = samples
+                lines += table_for(row, samples, notes, subject_table)
+            except Exception as error:  # one broken figure must not lose the others
+                log(traceback.format_exc())
+                lines.append(f"| {row.id} | {row.title} | — | failed: {error!r} | | | |")
+            if args.out:
+                # The figures so far, should the run be stopped.
+                with open(args.out, "w") as out:
+                    out.write("\n".join(header + lines + ["", "(unfinished)"]) + "\n")
     finally:
-        places["xvfb"].stop()
+        for place in places.values():
+            if hasattr(place, "stop"):
+                place.stop()
     footer = ["", f"Total time of the run: {(time.monotonic() - started) / 60:.1f} min"]
     text = "\n".join(header + lines + footer)
     print(text)

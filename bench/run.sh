@@ -9,8 +9,8 @@ scripts/setup.sh bench
 # The windows are built too (VELMORA_GUI=ON): figures 3 and 4 need them.
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCHMARKS=ON \
     -DVELMORA_GUI=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench --target velmora_bench velmora_window_bench velmora_first_frame \
-    velmora_bare_window velmora velmora-cli >/dev/null
+cmake --build build-bench -j2 --target velmora_bench velmora_bare_loop velmora_mkfiles \
+    velmora_window_bench velmora_first_frame velmora_bare_window velmora velmora-cli >/dev/null
 
 work=$(mktemp -d /tmp/velmora-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT

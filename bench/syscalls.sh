@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cli=$(realpath "${1:-build/tools/velmora-cli/velmora-cli}")
 files=${2:-1000}
 export VELMORA_MOUNT_KINDS=${3:-tmpfs exfat sshfs bindfs gocryptfs}
-command -v strace >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq strace >/dev/null
+"$root/scripts/setup.sh" bench
 work=$(mktemp -d /tmp/velmora-syscalls.XXXXXX)
 cleanup() {
     "$root/tests/mounts/mount_table.sh" down "$work/mounts"

@@ -8,6 +8,7 @@
 //                                              /dev/null; time and peak RSS
 //
 // Subjects: engine-pass, bare-pass, engine-count, bare-count (all lower-case).
+#include "bench/bare_pass.h"
 #include "bench/peak_rss.h"
 #include "engine/folder_count.h"
 #include "engine/renaming_pass.h"
@@ -77,7 +78,7 @@ int checkFixture(const char* dir) {
     std::uint64_t files = 0;
     std::uint64_t withUpper = 0;
     while (const dirent* e = readdir(d)) {
-        if (e->d_type != DT_REG)
+        if (!velmora::bench::isPlainFile(d, e))
             continue;
         ++files;
         for (const char* p = e->d_name; *p != '\0'; ++p) {
@@ -106,49 +107,6 @@ std::uint64_t enginePass(const char* dir) {
     return sink.rows;
 }
 
-// The floor: one read of the folder, then one call per name whose case
-// changes. Names sit in one buffer as "old\0new\0" pairs.
-std::uint64_t barePass(const char* dir) {
-    const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    DIR* d = fdopendir(fd);
-    if (d == nullptr) {
-        close(fd);
-        return 0;
-    }
-    std::string pairs;
-    std::vector<std::size_t> starts;
-    while (const dirent* e = readdir(d)) {
-        if (e->d_type != DT_REG)
-            continue;
-        const std::size_t length = std::strlen(e->d_name);
-        const std::size_t start = pairs.size();
-        pairs.append(e->d_name, length + 1);
-        pairs.append(e->d_name, length + 1);
-        bool changed = false;
-        for (char* c = pairs.data() + start + length + 1; *c != '\0'; ++c) {
-            if (*c >= 'A' && *c <= 'Z') {
-                *c = static_cast<char>(*c ^ 0x20);
-                changed = true;
-            }
-        }
-        if (changed)
-            starts.push_back(start);
-        else
-            pairs.resize(start);
-    }
-    std::uint64_t renamed = 0;
-    for (const std::size_t start : starts) {
-        const char* from = pairs.data() + start;
-        const char* to = from + std::strlen(from) + 1;
-        if (renameat2(fd, from, fd, to, RENAME_NOREPLACE) == 0)
-            ++renamed;
-    }
-    closedir(d);
-    return renamed;
-}
-
 std::uint64_t engineCount(const char* dir) {
     return static_cast<std::uint64_t>(velmora::engine::folderCount(dir));
 }
@@ -169,7 +127,7 @@ int runSubject(std::string_view subject, const char* dir) {
     if (subject == "engine-pass")
         body = enginePass;
     else if (subject == "bare-pass")
-        body = barePass;
+        body = velmora::bench::barePass;
     else if (subject == "engine-count")
         body = engineCount;
     else if (subject == "bare-count")

@@ -115,7 +115,9 @@ int renameInWindow(TMainForm& form, const QString& folder) {
     Clock::time_point handled{};
     QObject::connect(c.RenameAc, &velmora::qt::Image::clicked, c.RenameAc,
                      [&handled] { handled = Clock::now(); });
-    const QDeadlineTimer deadline(120'000);
+    // A million files on ext4 take minutes on a loaded machine; the driver
+    // gives up at ten.
+    const QDeadlineTimer deadline(540'000);
 
     const auto start = Clock::now();
     QTest::mouseClick(window, Qt::LeftButton, {}, button);

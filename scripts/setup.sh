@@ -31,9 +31,10 @@ if [ "$purpose" = art ]; then
     packages+=(qt6-svg-dev) # the art program draws the scalable icon
 fi
 if [ "$purpose" = bench ]; then
-    # The peers the benchmarks compare against, and loop-mounted ext4.
+    # The peers the benchmarks compare against, loop-mounted ext4, the network
+    # model's mounts and delays (strace), and instruction counts (valgrind).
     packages+=(python3 e2fsprogs util-linux mount coreutils findutils rename mmv xvfb xauth
-               strace exfatprogs exfat-fuse openssh-server openssh-client sshfs)
+               strace exfatprogs exfat-fuse openssh-server openssh-client sshfs valgrind)
 fi
 
 missing=()
