@@ -4,6 +4,7 @@
 #include "tests/engine/recording_sink.h"
 #include "tests/engine/temp_folder.h"
 
+#include "tests/engine/ascii_case.h"
 #include "tests/engine/case_name.h"
 
 #include <gtest/gtest.h>
@@ -60,20 +61,12 @@ TEST(FolderText, NamesTheFolderNotItsParent) {
     }
 }
 
-// Reference maps written independently of the implementation.
-char referenceLower(unsigned char c) {
-    return static_cast<char>(c >= 0x41 && c <= 0x5A ? c + 0x20 : c);
-}
-char referenceUpper(unsigned char c) {
-    return static_cast<char>(c >= 0x61 && c <= 0x7A ? c - 0x20 : c);
-}
-
 TEST(CaseMap, EveryByteValue) {
     for (int value = 0; value <= 0xFF; ++value) {
         const std::string byte(1, static_cast<char>(value));
         SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << value);
-        EXPECT_EQ(toLower(byte), std::string(1, referenceLower(static_cast<unsigned char>(value))));
-        EXPECT_EQ(toUpper(byte), std::string(1, referenceUpper(static_cast<unsigned char>(value))));
+        EXPECT_EQ(toLower(byte), asciiCase(byte, true));
+        EXPECT_EQ(toUpper(byte), asciiCase(byte, false));
     }
 }
 

@@ -2,6 +2,7 @@
 // and checks that key every file by its unique contents.
 #pragma once
 
+#include "tests/engine/ascii_case.h"
 #include "tests/engine/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -68,17 +69,6 @@ inline std::string sambaStore() {
         GTEST_SKIP() << kind << " is not mounted (run the tests as root to mount it)";             \
     }                                                                                              \
     ::velmora::test::TempFolder dir(mount_##dir)
-
-// Only the 26 ASCII letters change, written out here apart from the engine.
-inline std::string asciiCase(std::string name, bool lowerMode) {
-    for (char& c : name) {
-        if (lowerMode && c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-        else if (!lowerMode && c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    }
-    return name;
-}
 
 inline bool looksTemporary(const std::string& name) {
     return name.rfind(".~velmora-", 0) == 0;

@@ -2,6 +2,7 @@
 // it is, never once per file, and a stop that leaves every file whole under
 // its old or its new name.
 #include "engine/renaming_pass.h"
+#include "tests/engine/ascii_case.h"
 #include "tests/engine/hooked_file_system.h"
 #include "tests/engine/temp_folder.h"
 
@@ -45,9 +46,7 @@ Census census(const TempFolder& dir, const std::vector<std::string>& originals) 
     for (const std::string& name : dir.names()) {
         bool known = false;
         for (const std::string& original : originals) {
-            std::string lower = original;
-            for (char& c : lower)
-                c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            const std::string lower = asciiCase(original, true);
             if (name == original) {
                 ++result.old;
                 known = true;

@@ -5,6 +5,7 @@
 #include "tests/engine/recording_sink.h"
 #include "tests/engine/temp_folder.h"
 
+#include "tests/engine/ascii_case.h"
 #include "tests/engine/case_name.h"
 
 #include <dirent.h>
@@ -27,18 +28,6 @@ std::vector<std::string> listingOrder(const std::string& path) {
         closedir(dir);
     }
     return names;
-}
-
-// Only the 26 ASCII letters change, written out here apart from the engine.
-std::string inCase(std::string name, bool lowerMode) {
-    constexpr std::string_view upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    constexpr std::string_view lower = "abcdefghijklmnopqrstuvwxyz";
-    for (char& c : name) {
-        const auto at = (lowerMode ? upper : lower).find(c);
-        if (at != std::string_view::npos)
-            c = (lowerMode ? lower : upper)[at];
-    }
-    return name;
 }
 
 std::vector<std::string> expectedEvents(const std::vector<std::string>& rows) {
@@ -76,7 +65,7 @@ TEST_P(RenamingPassTest, RenamesPlainFilesInListingOrderUpToTheCap) {
     std::set<std::string> onDisk{"Images", ".HTACCESS", "Pipe"};
     for (std::size_t i = 0; i < order.size(); ++i) {
         const bool renamed = i < c.renamed;
-        const std::string now = renamed ? inCase(order[i], c.lowerMode) : order[i];
+        const std::string now = renamed ? asciiCase(order[i], c.lowerMode) : order[i];
         if (renamed)
             rows.push_back(now);
         onDisk.insert(now);
@@ -123,7 +112,7 @@ TEST(RenamingPass, NeverOverwritesAnEntryHoldingTheNewName) {
             std::vector<std::string> rows;
             for (const auto& name : order) {
                 if (name == "README.TXT" || name == "Notes.TXT")
-                    rows.push_back(inCase(name, false));
+                    rows.push_back(asciiCase(name, false));
             }
             EXPECT_EQ(sink.events, expectedEvents(rows));
             EXPECT_EQ(dir.names(), (std::set<std::string>{"README.TXT", "readme.txt", "NOTES.TXT",

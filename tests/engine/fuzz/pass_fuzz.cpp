@@ -13,6 +13,7 @@
 #include "engine/internal/temporary_name.h"
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
+#include "tests/engine/ascii_case.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -34,21 +35,11 @@ using velmora::engine::platform::RenameResult;
 using velmora::engine::platform::RenameStatus;
 using velmora::engine::platform::SameFile;
 namespace platform = velmora::engine::platform;
+using velmora::test::asciiCase;
 
 void check(bool ok) {
     if (!ok)
         std::abort();
-}
-
-// ASCII letters only, written out apart from the engine.
-std::string ascii(std::string text, bool lower) {
-    for (char& c : text) {
-        if (lower && c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-        else if (!lower && c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    }
-    return text;
 }
 
 bool validName(const std::string& name) {
@@ -81,7 +72,7 @@ struct Model {
         return pick < 16 ? 1 : pick < 32 ? 2 : 0;
     }
     bool same(const std::string& a, const std::string& b) const {
-        return ignoresCase ? ascii(a, true) == ascii(b, true) : a == b;
+        return ignoresCase ? asciiCase(a, true) == asciiCase(b, true) : a == b;
     }
     Entry* find(const std::string& name) {
         for (Entry& entry : entries) {
@@ -208,7 +199,7 @@ std::string makeName(FuzzedDataProvider& input) {
 // aside (a file set aside may be set aside again by a later pass), or a
 // temporary name carrying any of those.
 bool allowed(const std::string& now, const std::string& original) {
-    std::set<std::string> names{original, ascii(original, true), ascii(original, false)};
+    std::set<std::string> names{original, asciiCase(original, true), asciiCase(original, false)};
     if (names.contains(now))
         return true; // the common case, without building the rest
     for (int depth = 0; depth < 2; ++depth) {
@@ -216,7 +207,7 @@ bool allowed(const std::string& now, const std::string& original) {
         for (const std::string& name : names) {
             for (int copy = 1; copy <= 8; ++copy) { // at most 8 files
                 const std::string aside = velmora::engine::setAsideName(name, "name taken", copy);
-                more.insert({aside, ascii(aside, true), ascii(aside, false)});
+                more.insert({aside, asciiCase(aside, true), asciiCase(aside, false)});
             }
         }
         names.merge(more);
