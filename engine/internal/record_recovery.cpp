@@ -1,0 +1,69 @@
+#include "engine/internal/record_recovery.h"
+
+#include "engine/internal/pass_record.h"
+
+namespace velmora::engine {
+namespace {
+
+using journal::sameFile;
+using platform::FileIdentity;
+
+// Whether `name` holds the recorded file now, and its identity then.
+bool holds(platform::Folder& folder, const std::string& name, const FileIdentity& recorded,
+           bool stableNumbers, FileIdentity& now) {
+    return !folder.identify(name, now) && sameFile(recorded, now, stableNumbers);
+}
+
+void settle(platform::Folder& folder, const journal::Journal& record) {
+    const bool stable = record.header.stableNumbers;
+    // Identities recorded under other rules (a remount through another
+    // driver) prove nothing now.
+    if (stable != folder.numbersFilesStably())
+        return;
+    for (const journal::Step& step : record.steps) {
+        if (step.kind != journal::StepKind::Placeholder)
+            continue;
+        const journal::PlannedFile& file = record.files[step.file];
+        FileIdentity now;
+        if (step.name == file.newName && holds(folder, file.oldName, file.identity, stable, now) &&
+            !folder.identify(step.name, now) && now.size == 0 &&
+            sameFile(step.identity, now, stable))
+            (void)folder.removeIfSame(step.name, step.identity);
+    }
+    for (const journal::PlannedFile& file : record.files) {
+        FileIdentity atOld;
+        FileIdentity atNew;
+        if (file.identity.links == 0 ||
+            !holds(folder, file.oldName, file.identity, stable, atOld) ||
+            !holds(folder, file.newName, file.identity, stable, atNew))
+            continue;
+        // One file with one name more than when the pass planned it, under
+        // both names: the link was made and the removal never came.
+        const bool oneFile = stable ? atOld.file == atNew.file : atOld.links == atNew.links;
+        if (oneFile && atOld.links == file.identity.links + 1)
+            (void)folder.removeIfSame(file.oldName, file.identity);
+    }
+}
+
+} // namespace
+
+void settleInterruptedRecords(platform::Folder& folder, platform::StateFiles& state) {
+    for (const StoredRecord& stored : recordsOf(state, folder.identity(), folder.path())) {
+        if (stored.header.operation != journal::Operation::Pass &&
+            stored.header.operation != journal::Operation::Undo)
+            continue;
+        auto record = readRecord(state, stored.name);
+        if (!record || record->end)
+            continue;
+        settle(folder, *record);
+        std::error_code error;
+        if (const auto file = state.openToAppend(stored.name, error)) {
+            std::string end;
+            journal::appendEnd(end, {0, false});
+            if (!file->append(end))
+                (void)file->sync();
+        }
+    }
+}
+
+} // namespace velmora::engine
