@@ -332,6 +332,12 @@ private:
                 return {RenameStatus::Failed, lastError()};
             links_ = Support::No;
         }
+        // A driver whose rename over a file loses the renamed one leaves no
+        // safe way: the file keeps its name.
+        if (placeholders_ == Support::Unknown)
+            placeholders_ = probeReplacingRename() ? Support::Yes : Support::No;
+        if (placeholders_ == Support::No)
+            return {RenameStatus::Failed, std::make_error_code(std::errc::not_supported)};
         // Neither the flag nor links: `to` is first made exclusively, empty,
         // and the rename replaces only that placeholder. The record is told
         // of it before the rename, so that only a record shows a leftover
@@ -361,32 +367,67 @@ private:
         return {RenameStatus::Failed, refused};
     }
 
-    // Learns whether the folder folds case and a plain rename changes a
-    // spelling in one step, with a folder and a file of the probe's own.
-    bool probeRespelling() {
-        const std::string probe = ".~velmora-probe-" + std::to_string(getpid());
-        if (mkdirat(fd_, probe.c_str(), 0700) != 0)
+    // Runs `probe` on a folder of the probe's own inside this one, made
+    // and removed here; false where no such folder can be made.
+    template <class Probe> bool inProbeFolder(Probe probe) {
+        const std::string name = ".~velmora-probe-" + std::to_string(getpid());
+        if (mkdirat(fd_, name.c_str(), 0700) != 0)
             return false;
-        bool oneStep = false;
-        const int dir = openat(fd_, probe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bool answer = false;
+        const int dir = openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
-            const int file =
-                openat(dir, "Probe", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-            if (file >= 0) {
-                close(file);
-                struct stat st {};
-                const bool folds = fstatat(dir, "PROBE", &st, AT_SYMLINK_NOFOLLOW) == 0;
-                if (folds && renameat(dir, "Probe", dir, "PROBE") == 0)
-                    oneStep = onlyEntryIs(dir, "PROBE");
-                // Whichever spelling it has now: where case folds, either
-                // finds it.
-                if (unlinkat(dir, "PROBE", 0) != 0)
-                    unlinkat(dir, "Probe", 0);
-            }
+            answer = probe(dir);
             close(dir);
         }
-        unlinkat(fd_, probe.c_str(), AT_REMOVEDIR);
-        return oneStep;
+        unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
+        return answer;
+    }
+
+    static bool makeFile(int dir, const char* name, std::string_view contents) {
+        const int file =
+            openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (file < 0)
+            return false;
+        const bool written =
+            contents.empty() || write(file, contents.data(), contents.size()) ==
+                                    static_cast<ssize_t>(contents.size());
+        return close(file) == 0 && written;
+    }
+
+    // Whether the folder folds case and a plain rename changes a spelling
+    // in one step.
+    bool probeRespelling() {
+        return inProbeFolder([](int dir) {
+            if (!makeFile(dir, "Probe", {}))
+                return false;
+            struct stat st {};
+            const bool folds = fstatat(dir, "PROBE", &st, AT_SYMLINK_NOFOLLOW) == 0;
+            const bool oneStep =
+                folds && renameat(dir, "Probe", dir, "PROBE") == 0 && onlyEntryIs(dir, "PROBE");
+            // Whichever spelling it has now: where case folds, either finds it.
+            if (unlinkat(dir, "PROBE", 0) != 0)
+                unlinkat(dir, "Probe", 0);
+            return oneStep;
+        });
+    }
+
+    // Whether a rename over a placeholder leaves the renamed file's bytes
+    // under the new name: archivemount reports it done and keeps the empty
+    // placeholder instead, dropping the file.
+    bool probeReplacingRename() {
+        return inProbeFolder([](int dir) {
+            bool carries = false;
+            if (makeFile(dir, "from", "x") && makeFile(dir, "to", {}) &&
+                renameat(dir, "from", dir, "to") == 0) {
+                struct stat from {};
+                struct stat to {};
+                carries = fstatat(dir, "to", &to, AT_SYMLINK_NOFOLLOW) == 0 && to.st_size == 1 &&
+                          fstatat(dir, "from", &from, AT_SYMLINK_NOFOLLOW) != 0;
+            }
+            unlinkat(dir, "from", 0);
+            unlinkat(dir, "to", 0);
+            return carries;
+        });
     }
 
     static bool onlyEntryIs(int dirFd, const char* name) {
@@ -454,6 +495,7 @@ private:
     Support flag_ = Support::Unknown;
     Support links_ = Support::Unknown;
     Support respelling_ = Support::Unknown;
+    Support placeholders_ = Support::Unknown;
     bool stableNumbers_ = false;
     PlaceholderWatch* watch_ = nullptr;
 };
