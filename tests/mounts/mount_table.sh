@@ -14,7 +14,8 @@
 # last has none. robind (a read-only bind mount of DIR/robind-src) and squashfs
 # (an image of DIR/squashfs-src, made here) cannot be written at all.
 set -u
-action=$1 dir=$2
+# Absolute, as /proc/mounts names it: down finds each mount by that name.
+action=$1 dir=$(realpath -m -- "$2")
 # exfat_ro and exfat_full are spare exFAT volumes for the tests that remount
 # one read-only or fill it up, away from the tests running beside them.
 kinds=(tmpfs ext4 xfs btrfs exfat fat ntfs smb sshfs bindfs gocryptfs robind squashfs exfat_ro exfat_full)
