@@ -139,7 +139,8 @@ TEST_P(IntruderTest, AnotherProgramTakingTheNewNameAtAnyStepLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, IntruderTest,
-                         testing::Values("tmpfs", "exfat", "smb", "sshfs", "bindfs", "gocryptfs"),
+                         testing::Values("tmpfs", "exfat", "smb", "sshfs", "bindfs", "gocryptfs",
+                                         "rclone_off", "rclone_writes", "archivemount", "fusezip"),
                          [](const auto& param) { return std::string(param.param); });
 
 } // namespace

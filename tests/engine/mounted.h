@@ -19,7 +19,10 @@ namespace velmora::test {
 // This kernel has no vfat, exfat, ntfs3, cifs or casefold drivers, so those
 // are not covered; FAT, exFAT, NTFS and the Samba share go through FUSE.
 // sshfs, bindfs and gocryptfs (over exFAT; its names are ciphertext, so it
-// keeps case) have no refusing rename.
+// keeps case) have no refusing rename. Neither have rclone (without and with
+// its write cache), archivemount and fuse-zip, whose link fails as well, each
+// with its own error (tests/mounts/mount_table.sh says which). All four keep
+// Index.HTML and index.html as two files, tried on each.
 struct MountKind {
     const char* name;
     bool ignoresCase;
@@ -27,9 +30,11 @@ struct MountKind {
 
 inline const std::vector<MountKind>& mountTable() {
     static const std::vector<MountKind> table{
-        {"tmpfs", false}, {"ext4", false},   {"xfs", false},       {"btrfs", false},
-        {"exfat", true},  {"fat", true},     {"ntfs", false},      {"smb", true},
-        {"sshfs", false}, {"bindfs", false}, {"gocryptfs", false},
+        {"tmpfs", false},         {"ext4", false},         {"xfs", false},
+        {"btrfs", false},         {"exfat", true},         {"fat", true},
+        {"ntfs", false},          {"smb", true},           {"sshfs", false},
+        {"bindfs", false},        {"gocryptfs", false},    {"rclone_off", false},
+        {"rclone_writes", false}, {"archivemount", false}, {"fusezip", false},
     };
     return table;
 }
