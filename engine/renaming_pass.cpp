@@ -86,15 +86,13 @@ private:
 };
 
 // Writes the plan of the pass to its record before the first rename: every
-// file that needs a new name, with its identity. Where the folder numbers
-// files stably the listing's number is the identity; elsewhere each file is
-// looked at once.
+// file that needs a new name, with its identity (one look at each).
 void writePlan(PassRecord& record, PreparedFolder& prepared, bool lowerMode) {
     platform::Folder& folder = *prepared.folder;
     journal::Header header;
     header.operation = journal::Operation::Pass;
     header.lowerMode = lowerMode;
-    header.stableNumbers = !prepared.numbers.empty();
+    header.stableNumbers = folder.numbersFilesStably();
     header.time = static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
                                                 std::chrono::system_clock::now().time_since_epoch())
                                                 .count());
@@ -108,10 +106,7 @@ void writePlan(PassRecord& record, PreparedFolder& prepared, bool lowerMode) {
         if (!mapCase(to.data(), to.size(), lowerMode))
             continue;
         platform::FileIdentity identity;
-        if (header.stableNumbers)
-            identity.file = prepared.numbers[i];
-        else
-            (void)folder.identify(std::string(name), identity);
+        (void)folder.identify(std::string(name), identity);
         record.plan(name, to, identity);
     }
     record.commitPlan();
@@ -153,10 +148,11 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     PassRecord record(prepared.state.get(), prepared.stateError);
     if (writable && anyToRename(names, lowerMode)) {
         writePlan(record, prepared, lowerMode);
-        if (!record.recording())
+        if (record.recording())
+            sink.recorded();
+        else
             sink.recordFailed(record.folder(), record.error());
     }
-    prepared.numbers = {};
     folder.watchPlaceholders(record.recording() ? &record : nullptr);
 
     // Each renamed file's new name replaces its old one in the list (the
@@ -173,6 +169,7 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     std::string from;
     std::string to;
     std::int64_t renamedCount = 0;
+    std::uint32_t renamedByCall = 0;
     std::uint32_t planned = 0; // the next file's place in the record's plan
     bool calls = false;        // whether any rename reached the system
     bool complete = true;
@@ -208,6 +205,7 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
                 respelled.oldNames.append(from);
             }
             names.overwrite(i, to);
+            ++renamedByCall;
         }
         state[i] = kRenamed;
         ++renamedCount;

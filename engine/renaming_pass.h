@@ -66,6 +66,9 @@ public:
     // window says nothing.
     virtual void setAside(std::string_view /*oldName*/, std::string_view /*now*/,
                           std::string_view /*reason*/) {}
+    // The record of this pass (or undo) is on disk, before its first rename:
+    // an undo can take it back.
+    virtual void recorded() {}
     // The record of this pass could not be written (`error`, in `folder`):
     // the pass goes on, safely, but cannot be taken back.
     virtual void recordFailed(std::string_view /*folder*/, std::error_code /*error*/) {}

@@ -26,9 +26,14 @@ struct Restore {
 std::optional<StoredRecord> lastPassNotTakenBack(platform::StateFiles& state,
                                                  platform::Folder& folder) {
     const std::vector<StoredRecord> records = recordsOf(state, folder.identity(), folder.path());
+    // An undo takes its pass back once it has run to its end; one killed
+    // or stopped part way leaves the rest for the next undo.
     std::set<std::string> takenBack;
     for (const StoredRecord& record : records) {
-        if (record.header.operation == journal::Operation::Undo)
+        if (record.header.operation != journal::Operation::Undo)
+            continue;
+        const auto undo = readRecord(state, record.name);
+        if (undo && undo->end && undo->end->complete)
             takenBack.insert(record.header.undoes);
     }
     for (const StoredRecord& record : records) {
@@ -131,7 +136,9 @@ void runUndo(std::string_view folderText, RowSink& sink, bool dryRun,
     undoRecord.begin(header);
     for (const Restore& restore : restores)
         undoRecord.plan(restore.now, restore.then, restore.identity);
-    if (!undoRecord.commitPlan())
+    if (undoRecord.commitPlan())
+        sink.recorded();
+    else
         sink.recordFailed(undoRecord.folder(), undoRecord.error());
     folder.watchPlaceholders(undoRecord.recording() ? &undoRecord : nullptr);
 

@@ -257,9 +257,8 @@ std::optional<Journal> decode(std::string_view bytes) {
 
 bool sameFile(const platform::FileIdentity& then, const platform::FileIdentity& now,
               bool stableNumbers) {
-    if (stableNumbers)
-        return then.file == now.file;
-    return then.size == now.size && then.modified == now.modified;
+    return (!stableNumbers || then.file == now.file) && then.size == now.size &&
+           then.modified == now.modified;
 }
 
 } // namespace velmora::engine::journal

@@ -94,8 +94,8 @@ std::optional<Header> decodeHeader(std::string_view bytes);
 // (A path longer than that is cut to fit.)
 inline constexpr std::size_t kHeaderBytesMax = 8192;
 
-// Whether `now` is still the file recorded as `then`: by its number where
-// numbers tell files apart, else by its size and modification time.
+// Whether `now` is still the file recorded as `then`, unchanged: its size and
+// modification time, and its number where numbers tell files apart.
 bool sameFile(const platform::FileIdentity& then, const platform::FileIdentity& now,
               bool stableNumbers);
 

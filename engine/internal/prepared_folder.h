@@ -20,10 +20,8 @@ struct PreparedFolder {
     // Null where the state folder cannot be had, for stateError.
     std::unique_ptr<platform::StateFiles> state;
     std::error_code stateError;
-    // The plain files, and where the folder numbers files stably, the
-    // number the listing gave each.
+    // The plain files.
     NameList names;
-    std::vector<std::uint64_t> numbers;
     // Files that recovery brought back from temporary names.
     std::size_t recovered = 0;
 };

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace velmora::engine::platform {
@@ -73,6 +74,32 @@ bool flagUnlikely(const struct statfs& fs) {
     constexpr long kSmb2 = 0xFE534D42;
     const long type = static_cast<long>(fs.f_type);
     return type == kFuse || type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
+}
+
+// The type that the mount table gives the folder's file system, such as
+// "ext4" or "fuse.exfat"; empty where it cannot tell.
+std::string mountType(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return {};
+    std::FILE* table = std::fopen("/proc/self/mountinfo", "re");
+    if (table == nullptr)
+        return {};
+    const std::string device =
+        " " + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev)) + " ";
+    std::string type;
+    char line[4096];
+    while (std::fgets(line, sizeof line, table) != nullptr) {
+        const std::string_view text(line);
+        const std::size_t separator = text.find(" - ");
+        if (text.find(device) == std::string_view::npos || separator == std::string_view::npos)
+            continue;
+        const std::string_view rest = text.substr(separator + 3);
+        type = std::string(rest.substr(0, rest.find(' ')));
+        break;
+    }
+    std::fclose(table);
+    return type;
 }
 
 class PosixFolder final : public Folder {
@@ -276,8 +303,12 @@ public:
         // Where the refusing rename works, the kernel's own rules hold.
         if (flag_ == Support::Yes || flag_ == Support::Unknown)
             return false;
-        if (respelling_ == Support::Unknown || respelling_ == Support::Untried)
-            respelling_ = probeRespelling() ? Support::Yes : Support::No;
+        // fusefat changes a spelling in one step too, but hung (the daemon
+        // spinning, every caller stuck) when a name it had renamed once was
+        // respelled again; it goes through a temporary name instead.
+        if (respelling_ == Support::Unknown)
+            respelling_ =
+                mountType(fd_) != "fuse.fusefat" && probeRespelling() ? Support::Yes : Support::No;
         return respelling_ == Support::Yes;
     }
 
@@ -388,9 +419,8 @@ private:
             openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (file < 0)
             return false;
-        const bool written =
-            contents.empty() || write(file, contents.data(), contents.size()) ==
-                                    static_cast<ssize_t>(contents.size());
+        const bool written = contents.empty() || write(file, contents.data(), contents.size()) ==
+                                                     static_cast<ssize_t>(contents.size());
         return close(file) == 0 && written;
     }
 

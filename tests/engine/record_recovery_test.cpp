@@ -21,9 +21,15 @@ namespace {
 namespace journal = engine::journal;
 using engine::platform::FileIdentity;
 
-std::uint64_t numberOf(const std::string& path) {
+// The file's identity as a pass records it; `offset` moves its number, to
+// stand for another file.
+FileIdentity identityOf(const std::string& path, std::uint64_t offset = 0) {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+    if (stat(path.c_str(), &st) != 0)
+        return {};
+    return {static_cast<std::uint64_t>(st.st_ino) + offset, static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<std::uint32_t>(st.st_nlink)};
 }
 
 std::map<std::string, std::string> contentsOf(const TempFolder& dir) {
@@ -81,30 +87,28 @@ TEST_P(RecordRecoveryTest, OneMorePassSettlesOnlyWhatTheRecordShows) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordRecoveryTest,
     testing::Values(
-        RecoveryCase{"OwnEmptyPlaceholderGoes",
-                     [](const TempFolder& dir) {
-                         dir.write("index.html", "");
-                         return Interrupted{{numberOf(dir / "Index.HTML"), 0, 0, 1},
-                                            FileIdentity{numberOf(dir / "index.html"), 0, 0, 1}};
-                     },
-                     {{"index.html", "page"}},
-                     {}},
+        RecoveryCase{
+            "OwnEmptyPlaceholderGoes",
+            [](const TempFolder& dir) {
+                dir.write("index.html", "");
+                return Interrupted{identityOf(dir / "Index.HTML"), identityOf(dir / "index.html")};
+            },
+            {{"index.html", "page"}},
+            {}},
         RecoveryCase{"AnotherProgramsNewFileStays",
                      [](const TempFolder& dir) {
                          dir.write("index.html", "");
                          // The record's placeholder was another file.
-                         return Interrupted{
-                             {numberOf(dir / "Index.HTML"), 0, 0, 1},
-                             FileIdentity{numberOf(dir / "index.html") + 1000, 0, 0, 1}};
+                         return Interrupted{identityOf(dir / "Index.HTML"),
+                                            identityOf(dir / "index.html", 1000)};
                      },
                      {{"Index.HTML", "page"}, {"index.html", ""}},
                      {"Index.HTML>index.html"}},
         RecoveryCase{"PlaceholderWrittenIntoStays",
                      [](const TempFolder& dir) {
                          dir.write("index.html", "");
-                         const Interrupted left{
-                             {numberOf(dir / "Index.HTML"), 0, 0, 1},
-                             FileIdentity{numberOf(dir / "index.html"), 0, 0, 1}};
+                         const Interrupted left{identityOf(dir / "Index.HTML"),
+                                                identityOf(dir / "index.html")};
                          std::ofstream(dir / "index.html", std::ios::app) << "written";
                          return left;
                      },
@@ -113,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryCase{"NoStepNoTakeOver",
                      [](const TempFolder& dir) {
                          dir.write("index.html", "");
-                         return Interrupted{{numberOf(dir / "Index.HTML"), 0, 0, 1}, {}};
+                         return Interrupted{identityOf(dir / "Index.HTML"), {}};
                      },
                      {{"Index.HTML", "page"}, {"index.html", ""}},
                      {"Index.HTML>index.html"}},
         RecoveryCase{"KillBetweenLinkAndRemovalKeepsTheNewName",
                      [](const TempFolder& dir) {
-                         const Interrupted left{{numberOf(dir / "Index.HTML"), 0, 0, 1}, {}};
+                         const Interrupted left{identityOf(dir / "Index.HTML"), {}};
                          link((dir / "Index.HTML").c_str(), (dir / "index.html").c_str());
                          return left;
                      },
@@ -129,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TempFolder& dir) {
                          link((dir / "Index.HTML").c_str(), (dir / "index.html").c_str());
                          // Planned while the file already had both names.
-                         return Interrupted{{numberOf(dir / "Index.HTML"), 0, 0, 2}, {}};
+                         return Interrupted{identityOf(dir / "Index.HTML"), {}};
                      },
                      {{"Index.HTML", "page"}, {"index.html", "page"}},
                      {"Index.HTML>index.html"}}),
