@@ -249,6 +249,10 @@ void TMainForm::setFolderText(const std::string& text) {
     SetWindowTextW(FolderEdit, widen(text).c_str());
 }
 
+void TMainForm::forgetTyping() {
+    SendMessageW(FolderEdit, EM_EMPTYUNDOBUFFER, 0, 0);
+}
+
 void TMainForm::clearRows() {
     SendMessageW(ListView, LVM_DELETEALLITEMS, 0, 0);
     rows_.clear();

@@ -53,6 +53,7 @@ private:
     void setShown(forms::MainControl control, bool shown) override;
     std::string folderText() const override;
     void setFolderText(const std::string& text) override;
+    void forgetTyping() override;
     void clearRows() override;
     void appendRows(velmora::forms::ListRows&& rows) override;
     std::string pickFolder(const std::string& caption) override;
