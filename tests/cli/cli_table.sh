@@ -8,6 +8,9 @@
 # by the caller); folders are handed over as Z: paths, and the rows Windows
 # cannot have are left out: the permission row (Windows has no throw-away
 # user here) and names with control bytes (Windows names cannot hold them).
+# There the records of passes go to SCRATCH/state, new each run, through
+# LOCALAPPDATA, which the caller lets through to Wine's programs (see
+# scripts/test-windows.sh); the undo rows are Wine's own.
 # Without root the permission row and the mounted rows skip, or fail under
 # CI=true; the mounted rows need VELMORA_MOUNTS (tests/mounts/mount_table.sh).
 set -uo pipefail
@@ -99,6 +102,13 @@ fresh() { # a new empty folder below the scratch folder
 }
 
 mkdir -p "$scratch"
+if [ -n "$wine" ]; then
+    state=$scratch/state
+    rm -rf "$state"
+    mkdir -p "$state"
+    LOCALAPPDATA=$(seen "$state")
+    export LOCALAPPDATA
+fi
 try_help="Try 'velmora-cli --help' for more information.\n"
 
 # --- usage ---------------------------------------------------------------
@@ -235,6 +245,66 @@ else
         dry_run "dry run on $kind" "$dir"
         rm -rf "$dir"
     done
+fi
+
+# --- undo under Wine ----------------------------------------------------------
+if [ -n "$wine" ]; then
+    records() { find "$state/Velmora" -maxdepth 1 -name '*.journal' 2>/dev/null | wc -l; }
+    # Each file holds its own name. The names are written here in UTF-8, as
+    # typed (NFC); the rows come in Wine's listing order.
+    unicode="Ünïcode Ñame.TXT"
+    cjk="写真IMG.JPG"
+    dir=$(fresh)
+    for name in "$unicode" "$cjk" Index.HTML notes.txt; do printf '%s' "$name" >"$dir/$name"; done
+    mkdir "$dir/Images"
+    had=$(records)
+    check "undo: the pass it takes back" 0 \
+        "1 index.html\n2 notes.txt\n3 Ünïcode Ñame.txt\n4 写真img.jpg\n" "" -- "$(seen "$dir")" lower
+    [ "$(records)" = $((had + 1)) ] ||
+        fail "undo: the pass left no record in $state/Velmora; does LOCALAPPDATA reach Wine's programs?"
+    check "undo restores the names" 0 "1 Index.HTML\n2 Ünïcode Ñame.TXT\n3 写真IMG.JPG\n" "" \
+        -- --undo "$(seen "$dir")"
+    left=$(cd "$dir" && LC_ALL=C ls -A | tr '\n' '|')
+    [ "$left" = "Images|Index.HTML|notes.txt|Ünïcode Ñame.TXT|写真IMG.JPG|" ] ||
+        fail "undo: the folder holds $left"
+    for name in "$unicode" "$cjk" Index.HTML notes.txt; do
+        [ "$(cat "$dir/$name" 2>/dev/null)" = "$name" ] || fail "undo: $name does not hold its name"
+    done
+    [ "$(records)" = $((had + 2)) ] || fail "undo: the undo left no record of its own"
+    before=$(snapshot "$dir")
+    check "undo again: nothing left to take back" 2 "" \
+        "velmora-cli: $(seen "$dir"): no pass over this folder to take back\n" -- --undo "$(seen "$dir")"
+    [ "$(snapshot "$dir")" = "$before" ] || fail "undo again: the folder changed"
+    [ "$(records)" = $((had + 2)) ] || fail "undo again: a record was written"
+
+    dir=$(fresh)
+    for name in "$unicode" "$cjk" README.md; do printf '%s' "$name" >"$dir/$name"; done
+    run "$(seen "$dir")" lower || fail "undo after a dry run: the pass failed"
+    had=$(records)
+    before=$(snapshot "$dir")
+    check "--dry-run --undo changes nothing" 0 "1 README.md\n2 Ünïcode Ñame.TXT\n3 写真IMG.JPG\n" "" \
+        -- --dry-run --undo "$(seen "$dir")"
+    [ "$(snapshot "$dir")" = "$before" ] || fail "--dry-run --undo changed the folder"
+    [ "$(records)" = "$had" ] || fail "--dry-run --undo wrote a record"
+    check "undo after a dry run" 0 "1 README.md\n2 Ünïcode Ñame.TXT\n3 写真IMG.JPG\n" "" \
+        -- --undo "$(seen "$dir")"
+    left=$(cd "$dir" && LC_ALL=C ls -A | tr '\n' '|')
+    [ "$left" = "README.md|Ünïcode Ñame.TXT|写真IMG.JPG|" ] ||
+        fail "undo after a dry run: the folder holds $left"
+
+    # Another file in the place of one the pass renamed keeps its name. It is
+    # made before the renamed one goes, so it cannot have that one's number.
+    dir=$(fresh)
+    printf 'Index.HTML' >"$dir/Index.HTML"
+    printf 'Logo.PNG' >"$dir/Logo.PNG"
+    run "$(seen "$dir")" lower || fail "undo of a replaced file: the pass failed"
+    printf 'another file' >"$dir/new.tmp" && rm "$dir/index.html" && mv "$dir/new.tmp" "$dir/index.html"
+    check "undo: a file replaced since the pass keeps its name" 1 "1 Logo.PNG\n" \
+        "velmora-cli: kept index.html: not the file the pass renamed, or gone, since the pass\n" \
+        -- --undo "$(seen "$dir")"
+    left=$(cd "$dir" && LC_ALL=C ls -A | tr '\n' '|')
+    [ "$left" = "Logo.PNG|index.html|" ] || fail "undo of a replaced file: the folder holds $left"
+    [ "$(cat "$dir/index.html")" = "another file" ] || fail "undo of a replaced file: it changed"
 fi
 
 rm -rf "$scratch"/cli-*
