@@ -24,6 +24,8 @@ begin_screen_test() {
     trap end_screen_test EXIT
     mkdir "$work/state"
     export XDG_STATE_HOME=$work/state
+    # Wine's programs, under scripts/test-windows.sh, take it from here.
+    export LOCALAPPDATA="Z:${work//\//\\}\\state"
     mkdir -p "$shots"
     start_xvfb
     # The program is to open on this server, at its own size.
