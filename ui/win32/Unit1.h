@@ -74,6 +74,9 @@ private:
     void selectRowUnderPointer();
     // The buttons, box and list as assistive technology sees them.
     AccessibleItems accessibleItems();
+    // Ctrl+Z in the box or the list, seen before the control takes it.
+    static LRESULT CALLBACK takeUndoKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR form);
 
     HWND FolderEdit = nullptr;
     HWND ListView = nullptr;
