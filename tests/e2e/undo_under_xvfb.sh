@@ -40,6 +40,13 @@ files_become() {
 list_changed() { changed "$1" "$2" 189x145 126 48; }
 box_changed() { changed "$1" "$2" 179x18 136 23; }
 
+# The rows a command lists: shot $1 shows rows where the start showed
+# none, other than those of shot $2.
+listed() {
+    shot "$1" && [ "$(list_changed start "$1")" -gt 100 ] &&
+        [ "$(list_changed "$2" "$1")" -gt 20 ]
+}
+
 shot start
 at 200 32
 xdotool click 1
@@ -48,8 +55,7 @@ xdotool key Home
 click_rename
 files_become "Images index.html logo.gif style.css "
 background
-shot renamed
-[ "$(list_changed start renamed)" -gt 100 ] || fail "no rows shown after the Rename"
+eventually listed renamed start || fail "no rows shown after the Rename"
 [ -n "$(find "$work/state" -type f)" ] || fail "the Rename left no record in the test's state folder"
 
 # Ctrl+Z goes to the pass, not to the typing of the folder before it. The
@@ -57,9 +63,7 @@ shot renamed
 xdotool key ctrl+z
 files_become "Images Index.HTML Logo.GIF Style.CSS "
 [ "$(cat "$work/Site/Index.HTML")" = Index.HTML ] || fail "content moved"
-shot undone
-[ "$(list_changed start undone)" -gt 100 ] || fail "no rows shown after Ctrl+Z"
-[ "$(list_changed renamed undone)" -gt 20 ] || fail "the rows did not change after Ctrl+Z"
+eventually listed undone renamed || fail "the restored names were not listed after Ctrl+Z"
 [ "$(box_changed renamed undone)" = 0 ] || fail "the box changed with Ctrl+Z"
 
 # Typing after a Rename has Ctrl+Z first. RENAME is reached from another
@@ -68,17 +72,18 @@ at 8 100
 click_rename
 files_become "Images index.html logo.gif style.css "
 background
-shot renamed-again
+eventually listed renamed-again undone || fail "no rows shown after the second Rename"
 at 200 32
 xdotool click 1
 xdotool key End
 xdotool type --delay 5 x
 shot typed
 [ "$(box_changed renamed-again typed)" -gt 5 ] || fail "the typed letter did not show"
+# An undo of the pass would empty the list at once.
 xdotool key ctrl+z Home
-shot typing-undone
-[ "$(box_changed renamed-again typing-undone)" -lt 5 ] || fail "Ctrl+Z did not take back the typing"
-sleep 0.5
+typing_undone() { shot typing-undone && [ "$(box_changed renamed-again typing-undone)" = 0 ]; }
+eventually typing_undone || fail "Ctrl+Z did not take back the typing"
+[ "$(list_changed renamed-again typing-undone)" = 0 ] || fail "the list changed with Ctrl+Z over typing"
 [ "$(site_files)" = "Images index.html logo.gif style.css " ] ||
     fail "Ctrl+Z took back the pass over new typing: $(site_files)"
 
