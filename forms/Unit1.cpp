@@ -27,18 +27,15 @@ struct TMainForm::Pass final : engine::RowSink {
         view_.post([&view = view_, done, total] { view.showProgress(done, total); });
     }
     bool stopRequested() const override { return stop.load(std::memory_order_relaxed); }
-    void folderFailed(std::error_code /*error*/) override { unrecorded = true; }
-    void recordFailed(std::string_view /*folder*/, std::error_code /*error*/) override {
-        unrecorded = true;
-    }
+    void recorded() override { onRecord = true; }
 
     MainView& view_;
     const std::string folder;
     const bool undo;
     ListRows rows;
     bool listed = false;
-    // Nothing of this pass is on record to take back.
-    bool unrecorded = false;
+    // The pass's record is on disk, for Ctrl+Z to take it back.
+    bool onRecord = false;
     std::atomic<bool> stop{false};
 };
 
@@ -180,10 +177,10 @@ void TMainForm::passDone() {
     view_.setShown(MainControl::RenameAc, false);
     // Ctrl+Z belongs to the pass now, not to the typing that came before it.
     view_.forgetTyping();
-    // A pass that listed no file renamed none and left no record, and one
-    // whose record could not be written cannot be taken back: Ctrl+Z would
-    // take back an older pass instead, perhaps not this window's.
-    if (pass->listed && !pass->unrecorded)
+    // Only a pass on record can be taken back: after one that renamed
+    // nothing, Ctrl+Z would take back an older pass, perhaps not this
+    // window's.
+    if (pass->onRecord)
         renamed_.push_back(pass->folder);
 }
 
