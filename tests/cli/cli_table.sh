@@ -10,7 +10,8 @@
 # user here) and names with control bytes (Windows names cannot hold them).
 # There the records of passes go to SCRATCH/state, new each run, through
 # LOCALAPPDATA, which the caller lets through to Wine's programs (see
-# scripts/test-windows.sh); the undo rows are Wine's own.
+# scripts/test-windows.sh); on Linux they go to SCRATCH/state through
+# XDG_STATE_HOME. Each platform has undo rows of its own.
 # Without root the permission row and the mounted rows skip, or fail under
 # CI=true; the mounted rows need VELMORA_MOUNTS (tests/mounts/mount_table.sh).
 set -uo pipefail
@@ -108,6 +109,12 @@ if [ -n "$wine" ]; then
     mkdir -p "$state"
     LOCALAPPDATA=$(seen "$state")
     export LOCALAPPDATA
+else
+    # The records of passes go to a state folder of the table's own.
+    state=$scratch/state
+    rm -rf "$state"
+    mkdir -p "$state"
+    export XDG_STATE_HOME=$state
 fi
 try_help="Try 'velmora-cli --help' for more information.\n"
 
@@ -245,6 +252,56 @@ else
         dry_run "dry run on $kind" "$dir"
         rm -rf "$dir"
     done
+fi
+
+# --- undo on Linux -------------------------------------------------------------
+# check_rows NAME EXIT ROWS STDERR -- ARGS...: as check, but the rows may come
+# in any order (the file system's listing order): ROWS lists the names alone,
+# sorted, one per line, and each row's number must be its place.
+check_rows() {
+    local name=$1 want_status=$2 want_rows=$3 want_err=$4
+    shift 5
+    run "$@"
+    local status=$?
+    [ "$status" = "$want_status" ] || fail "$name: exit $status, expected $want_status"
+    awk '{ if ($1 != NR) bad = 1; sub(/^[0-9]+ /, ""); print } END { exit bad }' "$out/stdout" |
+        LC_ALL=C sort >"$out/rows" || fail "$name: rows not numbered 1, 2, ...: $(cat -A "$out/stdout")"
+    printf '%b' "$want_rows" >"$out/want"
+    cmp -s "$out/want" "$out/rows" ||
+        fail "$name: rows are $(cat -A "$out/rows"), expected $(cat -A "$out/want")"
+    printf '%b' "$want_err" >"$out/want"
+    cmp -s "$out/want" "$out/stderr" ||
+        fail "$name: stderr is $(cat -A "$out/stderr"), expected $(cat -A "$out/want")"
+    echo "ok: $name"
+}
+if [ -z "$wine" ]; then
+    records() { find "$state/velmora" -maxdepth 1 -name '*.journal' | wc -l; }
+    check "--undo without a folder" 2 "" "velmora-cli: missing operand\n$try_help" -- --undo
+    check "--undo with a mode" 2 "" "velmora-cli: extra operand 'lower'\n$try_help" -- --undo /x lower
+    cafe=$(printf 'Caf\xe9 Menu.TXT') # not UTF-8: the bytes come back as they were
+    dir=$(fresh)
+    printf 'page' >"$dir/Index.HTML"
+    printf 'bytes' >"$dir/$cafe"
+    had=$(records)
+    run "$dir" lower || fail "undo: the pass failed"
+    [ "$(records)" = $((had + 1)) ] || fail "undo: the pass left no record in $state/velmora"
+    before=$(snapshot "$dir")
+    check_rows "--dry-run --undo changes nothing" 0 "Caf\xe9 Menu.TXT\nIndex.HTML\n" "" \
+        -- --dry-run --undo "$dir"
+    [ "$(snapshot "$dir")" = "$before" ] || fail "--dry-run --undo changed the folder"
+    check_rows "undo restores names byte for byte" 0 "Caf\xe9 Menu.TXT\nIndex.HTML\n" "" \
+        -- --undo "$dir"
+    [ "$(cat "$dir/Index.HTML" 2>/dev/null)" = page ] || fail "undo: Index.HTML is not back"
+    [ "$(cat "$dir/$cafe" 2>/dev/null)" = bytes ] || fail "undo: the name with byte 0xE9 is not back"
+    check "undo again: nothing left to take back" 2 "" \
+        "velmora-cli: $dir: no pass over this folder to take back\n" -- --undo "$dir"
+    printf 'another' >"$dir/Other.TXT"
+    run "$dir" lower || fail "undo of a changed file: the pass failed"
+    printf ', written since' >>"$dir/other.txt"
+    check_rows "undo keeps a file written since" 1 "Caf\xe9 Menu.TXT\nIndex.HTML\n" \
+        "velmora-cli: kept other.txt: not the file the pass renamed, or gone, since the pass\n" \
+        -- --undo "$dir"
+    [ "$(cat "$dir/other.txt")" = "another, written since" ] || fail "undo: other.txt changed"
 fi
 
 # --- undo under Wine ----------------------------------------------------------
