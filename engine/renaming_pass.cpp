@@ -86,7 +86,10 @@ private:
 };
 
 // Writes the plan of the pass to its record before the first rename: every
-// file that needs a new name, with its identity (one look at each).
+// file that needs a new name, with its identity. Where the folder numbers
+// files stably the number the listing gave is the identity, at no cost; a
+// look at each file would add a third to the pass's time on a local disk.
+// Elsewhere each file is looked at once.
 void writePlan(PassRecord& record, PreparedFolder& prepared, bool lowerMode) {
     platform::Folder& folder = *prepared.folder;
     journal::Header header;
@@ -106,7 +109,10 @@ void writePlan(PassRecord& record, PreparedFolder& prepared, bool lowerMode) {
         if (!mapCase(to.data(), to.size(), lowerMode))
             continue;
         platform::FileIdentity identity;
-        (void)folder.identify(std::string(name), identity);
+        if (header.stableNumbers && prepared.numbers[i] != 0)
+            identity.file = prepared.numbers[i];
+        else
+            (void)folder.identify(std::string(name), identity);
         record.plan(name, to, identity);
     }
     record.commitPlan();
@@ -153,6 +159,7 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
         else
             sink.recordFailed(record.folder(), record.error());
     }
+    prepared.numbers = {};
     folder.watchPlaceholders(record.recording() ? &record : nullptr);
 
     // Each renamed file's new name replaces its old one in the list (the

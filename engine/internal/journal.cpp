@@ -257,8 +257,9 @@ std::optional<Journal> decode(std::string_view bytes) {
 
 bool sameFile(const platform::FileIdentity& then, const platform::FileIdentity& now,
               bool stableNumbers) {
-    return (!stableNumbers || then.file == now.file) && then.size == now.size &&
-           then.modified == now.modified;
+    if (stableNumbers)
+        return then.file == now.file;
+    return then.size == now.size && then.modified == now.modified;
 }
 
 } // namespace velmora::engine::journal

@@ -94,8 +94,9 @@ std::optional<Header> decodeHeader(std::string_view bytes);
 // (A path longer than that is cut to fit.)
 inline constexpr std::size_t kHeaderBytesMax = 8192;
 
-// Whether `now` is still the file recorded as `then`, unchanged: its size and
-// modification time, and its number where numbers tell files apart.
+// Whether `now` is still the file recorded as `then`: by its number where
+// numbers tell files apart (a file written since is still the same file),
+// else by its size and modification time.
 bool sameFile(const platform::FileIdentity& then, const platform::FileIdentity& now,
               bool stableNumbers);
 

@@ -13,12 +13,15 @@ namespace {
 // taken for a plain file (where a leading dot hides nothing, the filter
 // alone would pass it).
 std::error_code listAfterRecovery(PreparedFolder& prepared, const SetAsideReport& report) {
+    const bool numbered = prepared.folder->numbersFilesStably();
     std::vector<std::string> leftovers;
     const auto visit = [&](const platform::RawEntry& entry) {
         if (isLeftover(entry)) {
             leftovers.emplace_back(entry.name);
         } else if (passesEntryFilter(entry.attributes)) {
             prepared.names.append(entry.name);
+            if (numbered)
+                prepared.numbers.push_back(entry.file);
         }
     };
     const std::error_code listed = prepared.folder->list(visit);
@@ -26,6 +29,7 @@ std::error_code listAfterRecovery(PreparedFolder& prepared, const SetAsideReport
         return listed;
     prepared.recovered = recoverLeftovers(*prepared.folder, leftovers, report);
     prepared.names.clear();
+    prepared.numbers.clear();
     leftovers.clear();
     return prepared.folder->list(visit);
 }

@@ -20,8 +20,10 @@ struct PreparedFolder {
     // Null where the state folder cannot be had, for stateError.
     std::unique_ptr<platform::StateFiles> state;
     std::error_code stateError;
-    // The plain files.
+    // The plain files, and where the folder numbers files stably, the
+    // number the listing gave each (0 where it gave none).
     NameList names;
+    std::vector<std::uint64_t> numbers;
     // Files that recovery brought back from temporary names.
     std::size_t recovered = 0;
 };

@@ -296,12 +296,14 @@ if [ -z "$wine" ]; then
     check "undo again: nothing left to take back" 2 "" \
         "velmora-cli: $dir: no pass over this folder to take back\n" -- --undo "$dir"
     printf 'another' >"$dir/Other.TXT"
-    run "$dir" lower || fail "undo of a changed file: the pass failed"
-    printf ', written since' >>"$dir/other.txt"
-    check_rows "undo keeps a file written since" 1 "Caf\xe9 Menu.TXT\nIndex.HTML\n" \
+    run "$dir" lower || fail "undo of a replaced file: the pass failed"
+    # Made before the renamed one goes, so it cannot have that one's number.
+    printf 'a new file' >"$dir/new.txt"
+    mv "$dir/new.txt" "$dir/other.txt"
+    check_rows "undo keeps a file replaced since" 1 "Caf\xe9 Menu.TXT\nIndex.HTML\n" \
         "velmora-cli: kept other.txt: not the file the pass renamed, or gone, since the pass\n" \
         -- --undo "$dir"
-    [ "$(cat "$dir/other.txt")" = "another, written since" ] || fail "undo: other.txt changed"
+    [ "$(cat "$dir/other.txt")" = "a new file" ] || fail "undo: other.txt changed"
 fi
 
 # --- undo under Wine ----------------------------------------------------------

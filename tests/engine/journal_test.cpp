@@ -141,7 +141,7 @@ TEST(Journal, NoHeaderNoRecord) {
     }
 }
 
-TEST(Journal, SameFileBySizeAndTimeAndByNumberWhereStable) {
+TEST(Journal, SameFileByNumberWhereStableElseBySizeAndTime) {
     struct Case {
         const char* tag;
         engine::platform::FileIdentity now;
@@ -149,9 +149,8 @@ TEST(Journal, SameFileBySizeAndTimeAndByNumberWhereStable) {
         bool same;
     };
     const Case cases[] = {
-        {"stable/same", {42, 7, 1700000000123456789, 3}, true, true},
+        {"stable/same number", {42, 900, 5, 3}, true, true},
         {"stable/other number", {43, 7, 1700000000123456789, 1}, true, false},
-        {"stable/written since", {42, 9, 1700000000123456789, 1}, true, false},
         {"unstable/same size and time", {77, 7, 1700000000123456789, 2}, false, true},
         {"unstable/other size", {42, 8, 1700000000123456789, 1}, false, false},
         {"unstable/other time", {42, 7, 1700000000123456788, 1}, false, false},
