@@ -32,8 +32,8 @@ std::optional<StoredRecord> lastPassNotTakenBack(platform::StateFiles& state,
     for (const StoredRecord& record : records) {
         if (record.header.operation != journal::Operation::Undo)
             continue;
-        const auto undo = readRecord(state, record.name);
-        if (undo && undo->end && undo->end->complete)
+        const auto end = recordEnd(state, record.name);
+        if (end && end->complete)
             takenBack.insert(record.header.undoes);
     }
     for (const StoredRecord& record : records) {

@@ -1,29 +1,67 @@
 #include "engine/internal/journal.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace velmora::engine::journal {
 namespace {
 
 constexpr std::size_t kLongestPath = 4096;
 
-std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
+// Eight tables, so that the CRC takes eight bytes a step: the plan of a
+// pass over a million files is checked byte for byte as it is written.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+CrcTables makeCrcTables() {
+    CrcTables tables{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int bit = 0; bit < 8; ++bit)
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
+        tables[0][i] = c;
     }
-    return table;
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        for (std::size_t t = 1; t < 8; ++t)
+            tables[t][i] = (tables[t - 1][i] >> 8) ^ tables[0][tables[t - 1][i] & 0xFF];
+    }
+    return tables;
 }
 
 std::uint32_t crc32(std::string_view bytes) {
-    static const std::array<std::uint32_t, 256> table = makeCrcTable();
+    static const CrcTables tables = makeCrcTables();
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t left = bytes.size();
     std::uint32_t c = 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        c = table[(c ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (c >> 8);
+    const auto byte = [&at](std::size_t i) { return std::uint32_t{at[i]}; };
+    while (left >= 8) {
+        const std::uint32_t low = c ^ (byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+        const std::uint32_t high = byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24;
+        c = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^
+            tables[4][low >> 24] ^ tables[3][high & 0xFF] ^ tables[2][(high >> 8) & 0xFF] ^
+            tables[1][(high >> 16) & 0xFF] ^ tables[0][high >> 24];
+        at += 8;
+        left -= 8;
+    }
+    for (std::size_t i = 0; i < left; ++i)
+        c = tables[0][(c ^ at[i]) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
+}
+
+// Writes the low `Size` bytes of value, least significant first.
+template <int Size> void littleEndian(char* to, std::uint64_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to, &value, Size);
+    } else {
+        for (int i = 0; i < Size; ++i)
+            to[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+template <int Size> void putLittle(std::string& out, std::uint64_t value) {
+    char bytes[Size];
+    littleEndian<Size>(bytes, value);
+    out.append(bytes, Size);
 }
 
 void put8(std::string& out, std::uint8_t value) {
@@ -31,13 +69,11 @@ void put8(std::string& out, std::uint8_t value) {
 }
 
 void put32(std::string& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    putLittle<4>(out, value);
 }
 
 void put64(std::string& out, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    putLittle<8>(out, value);
 }
 
 void putName(std::string& out, std::string_view name) {
@@ -46,10 +82,12 @@ void putName(std::string& out, std::string_view name) {
 }
 
 void putIdentity(std::string& out, const platform::FileIdentity& identity) {
-    put64(out, identity.file);
-    put64(out, identity.size);
-    put64(out, static_cast<std::uint64_t>(identity.modified));
-    put32(out, identity.links);
+    char bytes[28];
+    littleEndian<8>(bytes, identity.file);
+    littleEndian<8>(bytes + 8, identity.size);
+    littleEndian<8>(bytes + 16, static_cast<std::uint64_t>(identity.modified));
+    littleEndian<4>(bytes + 24, identity.links);
+    out.append(bytes, sizeof bytes);
 }
 
 // Frames the payload that the caller appended after `start`.
@@ -188,6 +226,7 @@ void appendHeader(std::string& out, const Header& header) {
 
 void appendPlanned(std::string& out, std::string_view oldName, std::string_view newName,
                    const platform::FileIdentity& identity) {
+    out.reserve(out.size() + 9 + 8 + oldName.size() + newName.size() + 28);
     Framed framed(out, 'F');
     putName(out, oldName);
     putName(out, newName);
@@ -206,6 +245,20 @@ void appendEnd(std::string& out, const End& end) {
     Framed framed(out, 'E');
     put32(out, end.renamed);
     put8(out, end.complete ? 1 : 0);
+}
+
+std::optional<End> decodeEnd(std::string_view tail) {
+    std::size_t at = 0;
+    const auto record = tail.size() == kEndBytes ? nextRecord(tail, at) : std::nullopt;
+    if (!record || record->kind != 'E')
+        return std::nullopt;
+    Reader in(record->payload);
+    End end;
+    end.renamed = in.u32();
+    end.complete = in.u8() == 1;
+    if (!in.ok() || !in.atEnd())
+        return std::nullopt;
+    return end;
 }
 
 std::optional<Header> decodeHeader(std::string_view bytes) {

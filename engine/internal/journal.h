@@ -87,6 +87,11 @@ struct Journal {
 // or of another version. Records after the first bad one are ignored.
 std::optional<Journal> decode(std::string_view bytes);
 
+// The end record, where it is a file's last record: `tail` holds the last
+// kEndBytes bytes of the file.
+inline constexpr std::size_t kEndBytes = 14;
+std::optional<End> decodeEnd(std::string_view tail);
+
 // The header alone, from the start of a file.
 std::optional<Header> decodeHeader(std::string_view bytes);
 

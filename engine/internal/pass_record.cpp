@@ -150,6 +150,13 @@ void keepNewest(platform::StateFiles& state, const platform::FolderIdentity& fol
         (void)state.remove(records[i].name);
 }
 
+std::optional<journal::End> recordEnd(platform::StateFiles& state, const std::string& name) {
+    std::string tail;
+    if (state.readEnd(name, journal::kEndBytes, tail))
+        return std::nullopt;
+    return journal::decodeEnd(tail);
+}
+
 std::optional<journal::Journal> readRecord(platform::StateFiles& state, const std::string& name) {
     std::string bytes;
     if (state.read(name, std::numeric_limits<std::size_t>::max(), bytes))

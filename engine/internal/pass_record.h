@@ -81,6 +81,9 @@ void keepNewest(platform::StateFiles& state, const platform::FolderIdentity& fol
 // that names sort by age.
 std::string newRecordName();
 
+// The record's end, where it has one, read from its last bytes alone.
+std::optional<journal::End> recordEnd(platform::StateFiles& state, const std::string& name);
+
 // The whole record, or null if it cannot be read.
 std::optional<journal::Journal> readRecord(platform::StateFiles& state, const std::string& name);
 

@@ -52,6 +52,8 @@ void settleInterruptedRecords(platform::Folder& folder, platform::StateFiles& st
         if (stored.header.operation != journal::Operation::Pass &&
             stored.header.operation != journal::Operation::Undo)
             continue;
+        if (recordEnd(state, stored.name))
+            continue;
         auto record = readRecord(state, stored.name);
         if (!record || record->end)
             continue;

@@ -44,6 +44,15 @@ public:
     // it cannot be made.
     virtual std::unique_ptr<RecordFile> create(const std::string& name, std::error_code& error) = 0;
 
+    // Reads up to `size` bytes from the end of the file.
+    [[nodiscard]] virtual std::error_code readEnd(const std::string& name, std::size_t size,
+                                                  std::string& bytes) {
+        const std::error_code error = read(name, static_cast<std::size_t>(-1), bytes);
+        if (!error && bytes.size() > size)
+            bytes.erase(0, bytes.size() - size);
+        return error;
+    }
+
     virtual std::unique_ptr<RecordFile> openToAppend(const std::string& name,
                                                      std::error_code& error) = 0;
 

@@ -113,7 +113,9 @@ public:
         char buffer[65536];
         std::error_code error;
         while (bytes.size() < limit) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            const std::size_t want =
+                limit - bytes.size() < sizeof buffer ? limit - bytes.size() : sizeof buffer;
+            const ssize_t got = ::read(fd, buffer, want);
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
@@ -126,6 +128,29 @@ public:
         }
         if (bytes.size() > limit)
             bytes.resize(limit);
+        close(fd);
+        return error;
+    }
+
+    std::error_code readEnd(const std::string& name, std::size_t size,
+                            std::string& bytes) override {
+        const int fd = openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return lastError();
+        struct stat st {};
+        std::error_code error;
+        if (fstat(fd, &st) != 0) {
+            error = lastError();
+        } else {
+            const auto length = static_cast<std::size_t>(st.st_size);
+            const std::size_t wanted = length < size ? length : size;
+            bytes.assign(wanted, '\0');
+            const ssize_t got =
+                pread(fd, bytes.data(), wanted, static_cast<off_t>(length - wanted));
+            if (got < 0)
+                error = lastError();
+            bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        }
         close(fd);
         return error;
     }

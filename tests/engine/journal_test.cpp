@@ -120,6 +120,17 @@ TEST(Journal, TornOrDamagedLastRecordIsIgnored) {
     }
 }
 
+TEST(Journal, EndReadFromTheLastBytesAlone) {
+    const auto end = journal::decodeEnd(kEndBytes);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->renamed, 1u);
+    EXPECT_TRUE(end->complete);
+    // A record that ends in a step, or in a torn end, has none.
+    EXPECT_FALSE(journal::decodeEnd(kStepBytes.substr(kStepBytes.size() - 14)).has_value());
+    EXPECT_FALSE(journal::decodeEnd(kStepBytes.substr(kStepBytes.size() - 13) + kEndBytes[0]));
+    EXPECT_FALSE(journal::decodeEnd(kEndBytes.substr(0, 13)).has_value());
+}
+
 TEST(Journal, NoHeaderNoRecord) {
     struct Case {
         const char* tag;
