@@ -21,9 +21,10 @@ set -u
 # Absolute, as /proc/mounts names it: down finds each mount by that name.
 action=$1 dir=$(realpath -m -- "$2")
 # exfat_ro and exfat_full are spare exFAT volumes for the tests that remount
-# one read-only or fill it up, away from the tests running beside them.
+# one read-only or fill it up, and ext4_ro a spare ext4 one to remount, away
+# from the tests running beside them.
 kinds=(tmpfs ext4 xfs btrfs exfat fat ntfs smb sshfs bindfs gocryptfs rclone_off rclone_writes
-       archivemount fusezip robind squashfs exfat_ro exfat_full)
+       archivemount fusezip robind squashfs exfat_ro exfat_full ext4_ro)
 # A caller may ask for fewer (the system-call benchmark).
 [ -n "${VELMORA_MOUNT_KINDS:-}" ] && read -ra kinds <<<"$VELMORA_MOUNT_KINDS"
 # Mounts under the ones above, taken down after them.
@@ -281,7 +282,8 @@ up_one() {
     mkdir -p "$dir/$kind"
     case $kind in
     tmpfs) mount -t tmpfs -o size=64M tmpfs "$dir/tmpfs" ;;
-    ext4) loop_image ext4 64M mkfs.ext4 -q -F && mount "$(cat "$dir/ext4.dev")" "$dir/ext4" ;;
+    ext4 | ext4_ro) loop_image "$kind" "$([ "$kind" = ext4 ] && echo 64M || echo 8M)" mkfs.ext4 -q -F &&
+        mount "$(cat "$dir/$kind.dev")" "$dir/$kind" ;;
     xfs) loop_image xfs 300M mkfs.xfs -q -f && mount "$(cat "$dir/xfs.dev")" "$dir/xfs" ;;
     btrfs) loop_image btrfs 128M mkfs.btrfs -q -f && mount "$(cat "$dir/btrfs.dev")" "$dir/btrfs" ;;
     exfat | exfat_ro | exfat_full)
