@@ -90,7 +90,12 @@ private:
 // files stably the number the listing gave is the identity, at no cost; a
 // look at each file would add a third to the pass's time on a local disk.
 // Elsewhere each file is looked at once.
-void writePlan(PassRecord& record, PreparedFolder& prepared, bool lowerMode) {
+//
+// Where numbers do not tell files apart, a file whose new name the listing
+// already shows is left out of the plan: it keeps its name anyway, and so a
+// second name that a kill leaves is always the pass's own link. Returns
+// which files were planned.
+std::vector<bool> writePlan(PassRecord& record, PreparedFolder& prepared, bool lowerMode) {
     platform::Folder& folder = *prepared.folder;
     journal::Header header;
     header.operation = journal::Operation::Pass;
@@ -102,12 +107,19 @@ void writePlan(PassRecord& record, PreparedFolder& prepared, bool lowerMode) {
     header.folder = folder.identity();
     header.path = folder.path();
     record.begin(header);
+    std::unordered_set<std::string_view> listed;
+    if (!header.stableNumbers) {
+        for (std::size_t i = 0; i < prepared.names.size(); ++i)
+            listed.insert(prepared.names[i]);
+    }
+    std::vector<bool> planned(prepared.names.size(), false);
     std::string to;
     for (std::size_t i = 0; i < prepared.names.size(); ++i) {
         const std::string_view name = prepared.names[i];
         to.assign(name);
-        if (!mapCase(to.data(), to.size(), lowerMode))
+        if (!mapCase(to.data(), to.size(), lowerMode) || listed.contains(to))
             continue;
+        planned[i] = true;
         platform::FileIdentity identity;
         if (header.stableNumbers && prepared.numbers[i] != 0)
             identity.file = prepared.numbers[i];
@@ -116,6 +128,7 @@ void writePlan(PassRecord& record, PreparedFolder& prepared, bool lowerMode) {
         record.plan(name, to, identity);
     }
     record.commitPlan();
+    return planned;
 }
 
 // Whether any listed name needs a new one.
@@ -152,15 +165,15 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     // The record goes to disk before the first rename, so that a kill at
     // any moment leaves what the next pass or an undo needs.
     PassRecord record(prepared.state.get(), prepared.stateError);
+    std::vector<bool> planned;
     if (writable && anyToRename(names, lowerMode)) {
-        writePlan(record, prepared, lowerMode);
+        planned = writePlan(record, prepared, lowerMode);
         if (record.recording())
             sink.recorded();
         else
             sink.recordFailed(record.folder(), record.error());
     }
     prepared.numbers = {};
-    folder.watchPlaceholders(record.recording() ? &record : nullptr);
 
     // Each renamed file's new name replaces its old one in the list (the
     // case map keeps every length), so the list ends up holding the rows.
@@ -177,8 +190,8 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     std::string to;
     std::int64_t renamedCount = 0;
     std::uint32_t renamedByCall = 0;
-    std::uint32_t planned = 0; // the next file's place in the record's plan
-    bool calls = false;        // whether any rename reached the system
+    std::uint32_t nextPlanned = 0; // the next planned file's place in the record
+    bool calls = false;            // whether any rename reached the system
     bool complete = true;
     ProgressReport progress(sink, names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -199,7 +212,7 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
         } else {
             from.clear();
             from.append(name);
-            record.workingOn(planned++);
+            record.workingOn(i < planned.size() && planned[i] ? nextPlanned++ : kNotPlanned);
             calls = true;
             const auto outcome = renamer.rename(from, to);
             if (outcome == CaseRenamer::Outcome::Failed)
@@ -222,7 +235,6 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
             break;
         }
     }
-    folder.watchPlaceholders(nullptr);
     record.finish(
         {static_cast<std::uint32_t>(std::min<std::int64_t>(renamedCount, UINT32_MAX)), complete});
     if (prepared.state && record.recording())

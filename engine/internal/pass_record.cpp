@@ -78,15 +78,8 @@ void PassRecord::flush() {
         fail(error);
 }
 
-void PassRecord::made(const std::string& name, const platform::FileIdentity& identity) {
-    if (!recording())
-        return;
-    journal::appendStep(buffer_, {current_, journal::StepKind::Placeholder, name, identity});
-    flush();
-}
-
 void PassRecord::temporary(const std::string& name, const platform::FileIdentity& identity) {
-    if (!recording())
+    if (!recordingStep())
         return;
     journal::appendStep(buffer_, {current_, journal::StepKind::Temporary, name, identity});
     flush();

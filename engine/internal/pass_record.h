@@ -14,14 +14,17 @@
 
 namespace velmora::engine {
 
+// A file that is not in the plan, whose steps go unrecorded.
+inline constexpr std::uint32_t kNotPlanned = UINT32_MAX;
+
 // How many records of one folder are kept; older ones are removed.
 inline constexpr std::size_t kRecordsKept = 20;
 
-class PassRecord final : public platform::PlaceholderWatch {
+class PassRecord final {
 public:
     // Starts a record in `state` (null: none can be written, for `error`).
     PassRecord(platform::StateFiles* state, std::error_code error);
-    ~PassRecord() override;
+    ~PassRecord();
     PassRecord(const PassRecord&) = delete;
     PassRecord& operator=(const PassRecord&) = delete;
 
@@ -35,9 +38,6 @@ public:
 
     // The planned file that the next steps concern.
     void workingOn(std::uint32_t file) { current_ = file; }
-    // A placeholder of the current file: written at once, before the
-    // rename over it.
-    void made(const std::string& name, const platform::FileIdentity& identity) override;
     // A temporary name the current file is about to take, written at once.
     void temporary(const std::string& name, const platform::FileIdentity& identity);
 
@@ -45,6 +45,7 @@ public:
     void finish(const journal::End& end);
 
     bool recording() const { return file_ != nullptr && committed_; }
+    bool recordingStep() const { return recording() && current_ != kNotPlanned; }
     std::error_code error() const { return error_; }
     std::string folder() const { return state_ != nullptr ? state_->folder() : std::string(); }
     const std::string& name() const { return name_; }

@@ -15,8 +15,12 @@ namespace {
 std::error_code listAfterRecovery(PreparedFolder& prepared, const SetAsideReport& report) {
     const bool numbered = prepared.folder->numbersFilesStably();
     std::vector<std::string> leftovers;
+    std::vector<std::string> probes;
     const auto visit = [&](const platform::RawEntry& entry) {
-        if (isLeftover(entry)) {
+        if ((entry.attributes & platform::kDirectory) != 0 &&
+            entry.name.starts_with(platform::kProbeMark)) {
+            probes.emplace_back(entry.name);
+        } else if (isLeftover(entry)) {
             leftovers.emplace_back(entry.name);
         } else if (passesEntryFilter(entry.attributes)) {
             prepared.names.append(entry.name);
@@ -25,12 +29,16 @@ std::error_code listAfterRecovery(PreparedFolder& prepared, const SetAsideReport
         }
     };
     const std::error_code listed = prepared.folder->list(visit);
+    // The folder is locked: a probe's folder now is a killed pass's.
+    for (const std::string& probe : probes)
+        prepared.folder->removeProbeLeftover(probe);
     if (leftovers.empty())
         return listed;
     prepared.recovered = recoverLeftovers(*prepared.folder, leftovers, report);
     prepared.names.clear();
     prepared.numbers.clear();
     leftovers.clear();
+    probes.clear();
     return prepared.folder->list(visit);
 }
 

@@ -96,14 +96,6 @@ struct FolderIdentity {
     friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
 };
 
-// Told of each placeholder a rename makes, right after it exists and before
-// the rename over it, so that a record shows it as the pass's own.
-class PlaceholderWatch {
-public:
-    virtual ~PlaceholderWatch() = default;
-    virtual void made(const std::string& name, const FileIdentity& identity) = 0;
-};
-
 // Whether two names of a folder resolve to one file, as far as the file
 // system tells at this moment.
 enum class SameFile {
@@ -212,8 +204,10 @@ public:
     // own, so a case-only change needs no guard but the listing's.
     virtual bool respellsInOneStep() { return false; }
 
-    // Where the next placeholders are told; null for nowhere.
-    virtual void watchPlaceholders(PlaceholderWatch* /*watch*/) {}
+    // Removes a folder that a probe of a killed pass left, named `name`
+    // (see isProbeLeftover), with the probe's own files in it; anything
+    // else in it stays, and so does the folder then.
+    virtual void removeProbeLeftover(const std::string& /*name*/) {}
 };
 
 class FileSystem {
@@ -236,6 +230,9 @@ public:
         return platform::openStateFiles(error);
     }
 };
+
+// How the folders of a probe are named: this, then the process's number.
+inline constexpr std::string_view kProbeMark = ".~velmora-probe-";
 
 // The operating system's own file system.
 FileSystem& nativeFileSystem();

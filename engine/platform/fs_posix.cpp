@@ -312,7 +312,15 @@ public:
         return respelling_ == Support::Yes;
     }
 
-    void watchPlaceholders(PlaceholderWatch* watch) override { watch_ = watch; }
+    void removeProbeLeftover(const std::string& name) override {
+        const int dir = openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (dir < 0)
+            return;
+        for (const char* file : {"Probe", "PROBE", "from", "to"})
+            unlinkat(dir, file, 0);
+        close(dir);
+        unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
+    }
 
 private:
     enum class Support {
@@ -363,45 +371,27 @@ private:
                 return {RenameStatus::Failed, lastError()};
             links_ = Support::No;
         }
-        // A driver whose rename over a file loses the renamed one leaves no
-        // safe way: the file keeps its name.
-        if (placeholders_ == Support::Unknown)
-            placeholders_ = probeReplacingRename() ? Support::Yes : Support::No;
-        if (placeholders_ == Support::No)
-            return {RenameStatus::Failed, std::make_error_code(std::errc::not_supported)};
-        // Neither the flag nor links: `to` is first made exclusively, empty,
-        // and the rename replaces only that placeholder. The record is told
-        // of it before the rename, so that only a record shows a leftover
-        // placeholder as the pass's own. What remains: a program that
-        // deletes the placeholder and makes its own file before the rename,
-        // or one that opens the placeholder without O_EXCL and writes into
-        // it, loses that file or write. A program that creates its file
-        // exclusively, as one that means to keep it does, is refused.
-        const int placeholder =
-            openat(fd_, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (placeholder < 0)
-            return errno == EEXIST ? RenameResult(RenameStatus::TargetExists)
-                                   : RenameResult(RenameStatus::Failed, lastError());
-        struct stat made {};
-        const bool known = fstat(placeholder, &made) == 0;
-        close(placeholder);
-        if (watch_ != nullptr && known)
-            watch_->made(to, identityOf(made));
-        if (renameat(fd_, from.c_str(), fd_, to.c_str()) == 0)
-            return RenameStatus::Done;
-        const std::error_code refused = lastError();
-        // Take the placeholder back unless somebody wrote into it meanwhile.
+        // Neither the flag nor links (rclone, archivemount, fuse-zip,
+        // FAT): the new name is looked up, then taken by a plain rename. A
+        // rename over a placeholder of the pass's own is no safer there:
+        // archivemount drops the renamed file instead of the placeholder,
+        // and rclone without its cache lost files that way. What remains: a
+        // program that makes the new name between the look and the rename,
+        // a few microseconds, has its file replaced.
         struct stat st {};
-        if (fstatat(fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_size == 0 && (!known || st.st_ino == made.st_ino))
-            unlinkat(fd_, to.c_str(), 0);
-        return {RenameStatus::Failed, refused};
+        if (fstatat(fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            return RenameStatus::TargetExists;
+        if (errno != ENOENT)
+            return {RenameStatus::Failed, lastError()};
+        return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0
+                   ? RenameResult(RenameStatus::Done)
+                   : RenameResult(RenameStatus::Failed, lastError());
     }
 
     // Runs `probe` on a folder of the probe's own inside this one, made
     // and removed here; false where no such folder can be made.
     template <class Probe> bool inProbeFolder(Probe probe) {
-        const std::string name = ".~velmora-probe-" + std::to_string(getpid());
+        const std::string name = std::string(kProbeMark) + std::to_string(getpid());
         if (mkdirat(fd_, name.c_str(), 0700) != 0)
             return false;
         bool answer = false;
@@ -438,25 +428,6 @@ private:
             if (unlinkat(dir, "PROBE", 0) != 0)
                 unlinkat(dir, "Probe", 0);
             return oneStep;
-        });
-    }
-
-    // Whether a rename over a placeholder leaves the renamed file's bytes
-    // under the new name: archivemount reports it done and keeps the empty
-    // placeholder instead, dropping the file.
-    bool probeReplacingRename() {
-        return inProbeFolder([](int dir) {
-            bool carries = false;
-            if (makeFile(dir, "from", "x") && makeFile(dir, "to", {}) &&
-                renameat(dir, "from", dir, "to") == 0) {
-                struct stat from {};
-                struct stat to {};
-                carries = fstatat(dir, "to", &to, AT_SYMLINK_NOFOLLOW) == 0 && to.st_size == 1 &&
-                          fstatat(dir, "from", &from, AT_SYMLINK_NOFOLLOW) != 0;
-            }
-            unlinkat(dir, "from", 0);
-            unlinkat(dir, "to", 0);
-            return carries;
         });
     }
 
@@ -525,9 +496,7 @@ private:
     Support flag_ = Support::Unknown;
     Support links_ = Support::Unknown;
     Support respelling_ = Support::Unknown;
-    Support placeholders_ = Support::Unknown;
     bool stableNumbers_ = false;
-    PlaceholderWatch* watch_ = nullptr;
 };
 
 class PosixFileSystem final : public FileSystem {
