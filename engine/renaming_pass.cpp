@@ -174,6 +174,7 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
             sink.recordFailed(record.folder(), record.error());
     }
     prepared.numbers = {};
+    folder.watchPlaceholders(record.recording() ? &record : nullptr);
 
     // Each renamed file's new name replaces its old one in the list (the
     // case map keeps every length), so the list ends up holding the rows.

@@ -140,6 +140,7 @@ void runUndo(std::string_view folderText, RowSink& sink, bool dryRun,
         sink.recorded();
     else
         sink.recordFailed(undoRecord.folder(), undoRecord.error());
+    folder.watchPlaceholders(undoRecord.recording() ? &undoRecord : nullptr);
 
     const StrandedReport stranded = [&sink](std::string_view oldName, std::string_view now,
                                             std::error_code error) {
@@ -167,6 +168,7 @@ void runUndo(std::string_view folderText, RowSink& sink, bool dryRun,
             ++renamed;
         }
     }
+    folder.watchPlaceholders(nullptr);
     undoRecord.finish({renamed, complete});
     if (undoRecord.recording())
         keepNewest(*prepared.state, folder.identity(), folder.path());

@@ -20,8 +20,7 @@
 //                links u32
 //   'S' step:    planned index u32, kind u8 ('t' temporary name, 'p'
 //                placeholder, 'd' done), name, file u64, size u64, modified
-//                i64, links u32. This version writes only 't'; the others
-//                are read, and settled, as the format has them.
+//                i64, links u32. 'd' is read but not written now.
 //   'E' end:     renamed u32, complete u8 (0 when stopped or recovered)
 #pragma once
 

@@ -78,6 +78,13 @@ void PassRecord::flush() {
         fail(error);
 }
 
+void PassRecord::made(const std::string& name, const platform::FileIdentity& identity) {
+    if (!recordingStep())
+        return;
+    journal::appendStep(buffer_, {current_, journal::StepKind::Placeholder, name, identity});
+    flush();
+}
+
 void PassRecord::temporary(const std::string& name, const platform::FileIdentity& identity) {
     if (!recordingStep())
         return;

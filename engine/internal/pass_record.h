@@ -20,11 +20,11 @@ inline constexpr std::uint32_t kNotPlanned = UINT32_MAX;
 // How many records of one folder are kept; older ones are removed.
 inline constexpr std::size_t kRecordsKept = 20;
 
-class PassRecord final {
+class PassRecord final : public platform::PlaceholderWatch {
 public:
     // Starts a record in `state` (null: none can be written, for `error`).
     PassRecord(platform::StateFiles* state, std::error_code error);
-    ~PassRecord();
+    ~PassRecord() override;
     PassRecord(const PassRecord&) = delete;
     PassRecord& operator=(const PassRecord&) = delete;
 
@@ -38,6 +38,9 @@ public:
 
     // The planned file that the next steps concern.
     void workingOn(std::uint32_t file) { current_ = file; }
+    // A placeholder of the current file: written at once, while it
+    // rename over it.
+    void made(const std::string& name, const platform::FileIdentity& identity) override;
     // A temporary name the current file is about to take, written at once.
     void temporary(const std::string& name, const platform::FileIdentity& identity);
 

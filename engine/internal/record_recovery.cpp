@@ -33,14 +33,18 @@ void settle(platform::Folder& folder, const journal::Journal& record) {
     for (const journal::PlannedFile& file : record.files) {
         FileIdentity atOld;
         FileIdentity atNew;
-        if (file.identity.links == 0 ||
-            !holds(folder, file.oldName, file.identity, stable, atOld) ||
+        if (!holds(folder, file.oldName, file.identity, stable, atOld) ||
             !holds(folder, file.newName, file.identity, stable, atNew))
             continue;
-        // One file with one name more than when the pass planned it, under
-        // both names: the link was made and the removal never came.
-        const bool oneFile = stable ? atOld.file == atNew.file : atOld.links == atNew.links;
-        if (oneFile && atOld.links == file.identity.links + 1)
+        // The file under both names: the link was made and the removal never
+        // came. Where numbers tell files apart, one number with one name more
+        // than at planning proves it. Elsewhere (sshfs numbers each name
+        // apart and counts one link for each) the plan holds only files whose
+        // new name nobody held, so a second name with the file's size and
+        // time is the pass's own link.
+        const bool ownLink = !stable || (atOld.file == atNew.file && file.identity.links != 0 &&
+                                         atOld.links == file.identity.links + 1);
+        if (ownLink)
             (void)folder.removeIfSame(file.oldName, file.identity);
     }
 }

@@ -96,6 +96,14 @@ struct FolderIdentity {
     friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
 };
 
+// Told of each placeholder a rename makes, right after it exists and before
+// it goes again, so that a record shows it as the pass's own.
+class PlaceholderWatch {
+public:
+    virtual ~PlaceholderWatch() = default;
+    virtual void made(const std::string& name, const FileIdentity& identity) = 0;
+};
+
 // Whether two names of a folder resolve to one file, as far as the file
 // system tells at this moment.
 enum class SameFile {
@@ -203,6 +211,9 @@ public:
     // showed. There no other entry can hold a name that folds to a file's
     // own, so a case-only change needs no guard but the listing's.
     virtual bool respellsInOneStep() { return false; }
+
+    // Where the next placeholders are told; null for nowhere.
+    virtual void watchPlaceholders(PlaceholderWatch* /*watch*/) {}
 
     // Removes a folder that a probe of a killed pass left, named `name`
     // (see isProbeLeftover), with the probe's own files in it; anything

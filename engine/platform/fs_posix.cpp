@@ -312,6 +312,8 @@ public:
         return respelling_ == Support::Yes;
     }
 
+    void watchPlaceholders(PlaceholderWatch* watch) override { watch_ = watch; }
+
     void removeProbeLeftover(const std::string& name) override {
         const int dir = openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
         if (dir < 0)
@@ -372,16 +374,26 @@ private:
             links_ = Support::No;
         }
         // Neither the flag nor links (rclone, archivemount, fuse-zip,
-        // FAT): the new name is looked up, then taken by a plain rename. A
-        // rename over a placeholder of the pass's own is no safer there:
+        // FAT). A rename over a placeholder is no safe step there:
         // archivemount drops the renamed file instead of the placeholder,
-        // and rclone without its cache lost files that way. What remains: a
-        // program that makes the new name between the look and the rename,
-        // a few microseconds, has its file replaced.
-        struct stat st {};
-        if (fstatat(fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            return RenameStatus::TargetExists;
-        if (errno != ENOENT)
+        // and rclone without its cache lost files that way. So the new name
+        // is taken exclusively, which tells for certain that it is free (a
+        // plain look-up may meet a name the kernel still remembers), let go
+        // again, and then taken by a plain rename. The record hears of the
+        // placeholder while it exists. What remains: a program that makes
+        // the new name in the moment between the removal and the rename has
+        // its file replaced.
+        const int placeholder =
+            openat(fd_, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (placeholder < 0)
+            return errno == EEXIST ? RenameResult(RenameStatus::TargetExists)
+                                   : RenameResult(RenameStatus::Failed, lastError());
+        struct stat made {};
+        const bool known = fstat(placeholder, &made) == 0;
+        close(placeholder);
+        if (watch_ != nullptr && known)
+            watch_->made(to, identityOf(made));
+        if (unlinkat(fd_, to.c_str(), 0) != 0)
             return {RenameStatus::Failed, lastError()};
         return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0
                    ? RenameResult(RenameStatus::Done)
@@ -496,6 +508,7 @@ private:
     Support flag_ = Support::Unknown;
     Support links_ = Support::Unknown;
     Support respelling_ = Support::Unknown;
+    PlaceholderWatch* watch_ = nullptr;
     bool stableNumbers_ = false;
 };
 

@@ -118,6 +118,9 @@ private:
             return real_->removeIfSame(name, expected);
         }
         bool respellsInOneStep() override { return real_->respellsInOneStep(); }
+        void watchPlaceholders(engine::platform::PlaceholderWatch* watch) override {
+            real_->watchPlaceholders(watch);
+        }
         void removeProbeLeftover(const std::string& name) override {
             log("remove probe " + name);
             real_->removeProbeLeftover(name);
