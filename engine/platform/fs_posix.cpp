@@ -306,9 +306,14 @@ public:
         // fusefat changes a spelling in one step too, but hung (the daemon
         // spinning, every caller stuck) when a name it had renamed once was
         // respelled again; it goes through a temporary name instead.
-        if (respelling_ == Support::Unknown)
-            respelling_ =
-                mountType(fd_) != "fuse.fusefat" && probeRespelling() ? Support::Yes : Support::No;
+        if (respelling_ == Support::Unknown) {
+            if (mountType(fd_) == "fuse.fusefat") {
+                folds_ = Support::Yes;
+                respelling_ = Support::No;
+            } else {
+                respelling_ = probeRespelling() ? Support::Yes : Support::No;
+            }
+        }
         return respelling_ == Support::Yes;
     }
 
@@ -373,16 +378,30 @@ private:
                 return {RenameStatus::Failed, lastError()};
             links_ = Support::No;
         }
-        // Neither the flag nor links (rclone, archivemount, fuse-zip,
-        // FAT). A rename over a placeholder is no safe step there:
-        // archivemount drops the renamed file instead of the placeholder,
-        // and rclone without its cache lost files that way. So the new name
-        // is taken exclusively, which tells for certain that it is free (a
-        // plain look-up may meet a name the kernel still remembers), let go
-        // again, and then taken by a plain rename. The record hears of the
-        // placeholder while it exists. What remains: a program that makes
-        // the new name in the moment between the removal and the rename has
-        // its file replaced.
+        // Neither the flag nor links (rclone, archivemount, fuse-zip, FAT).
+        // A rename over a placeholder is no safe step there: archivemount
+        // drops the renamed file instead of the placeholder, and rclone
+        // without its cache lost files that way. Where the probe showed the
+        // folder keeps case apart, a look-up tells whether the new name is
+        // free, and a plain rename takes it. What remains: a program that
+        // makes the new name in the moment between the two has its file
+        // replaced.
+        if (folds_ == Support::No) {
+            struct stat st {};
+            if (fstatat(fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                return RenameStatus::TargetExists;
+            if (errno != ENOENT)
+                return {RenameStatus::Failed, lastError()};
+            return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0
+                       ? RenameResult(RenameStatus::Done)
+                       : RenameResult(RenameStatus::Failed, lastError());
+        }
+        // Where case folds (or it is not known), a look-up may meet another
+        // spelling of the file that the kernel still remembers after the file
+        // went to a temporary name (fusefat): the new name is taken
+        // exclusively instead, which tells for certain that it is free, let
+        // go again, and then taken by a plain rename. The record hears of
+        // the placeholder while it exists.
         const int placeholder =
             openat(fd_, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (placeholder < 0)
@@ -429,11 +448,12 @@ private:
     // Whether the folder folds case and a plain rename changes a spelling
     // in one step.
     bool probeRespelling() {
-        return inProbeFolder([](int dir) {
+        return inProbeFolder([this](int dir) {
             if (!makeFile(dir, "Probe", {}))
                 return false;
             struct stat st {};
             const bool folds = fstatat(dir, "PROBE", &st, AT_SYMLINK_NOFOLLOW) == 0;
+            folds_ = folds ? Support::Yes : Support::No;
             const bool oneStep =
                 folds && renameat(dir, "Probe", dir, "PROBE") == 0 && onlyEntryIs(dir, "PROBE");
             // Whichever spelling it has now: where case folds, either finds it.
@@ -508,6 +528,7 @@ private:
     Support flag_ = Support::Unknown;
     Support links_ = Support::Unknown;
     Support respelling_ = Support::Unknown;
+    Support folds_ = Support::Unknown; // whether the folder folds case
     PlaceholderWatch* watch_ = nullptr;
     bool stableNumbers_ = false;
 };
