@@ -2,6 +2,9 @@
 
 #include "engine/internal/pass_record.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace velmora::engine {
 namespace {
 
@@ -20,12 +23,22 @@ void settle(platform::Folder& folder, const journal::Journal& record) {
     // driver) prove nothing now.
     if (stable != folder.numbersFilesStably())
         return;
+    // Where the folder folds case, a look-up of the new name finds the file
+    // under its old one: only names the listing shows, byte for byte, are
+    // two entries.
+    std::unordered_set<std::string> listed;
+    if (folder.list([&listed](const platform::RawEntry& entry) { listed.emplace(entry.name); }))
+        return;
+    const auto bothListed = [&listed](const std::string& a, const std::string& b) {
+        return a != b && listed.contains(a) && listed.contains(b);
+    };
     for (const journal::Step& step : record.steps) {
         if (step.kind != journal::StepKind::Placeholder)
             continue;
         const journal::PlannedFile& file = record.files[step.file];
         FileIdentity now;
-        if (step.name == file.newName && holds(folder, file.oldName, file.identity, stable, now) &&
+        if (step.name == file.newName && bothListed(file.oldName, step.name) &&
+            holds(folder, file.oldName, file.identity, stable, now) &&
             !folder.identify(step.name, now) && now.size == 0 &&
             sameFile(step.identity, now, stable))
             (void)folder.removeIfSame(step.name, step.identity);
@@ -33,7 +46,8 @@ void settle(platform::Folder& folder, const journal::Journal& record) {
     for (const journal::PlannedFile& file : record.files) {
         FileIdentity atOld;
         FileIdentity atNew;
-        if (!holds(folder, file.oldName, file.identity, stable, atOld) ||
+        if (!bothListed(file.oldName, file.newName) ||
+            !holds(folder, file.oldName, file.identity, stable, atOld) ||
             !holds(folder, file.newName, file.identity, stable, atNew))
             continue;
         // The file under both names: the link was made and the removal never
