@@ -253,8 +253,19 @@ TEST_P(MountedTest, KillAtRandomMomentsThenOneMorePassLosesNothing) {
     RecordingSink sink;
     runRenamingPass(dir.path(), true, folderCount(dir.path()), sink);
     total.add(checkFolder(dir, files, &sink.rows, true, &before));
-    for (const PlacedFile& file : files)
-        EXPECT_EQ(dir.read(asciiCase(file.name, true)), file.contents);
+    // Each file under its new name; or, where a kill left an empty
+    // placeholder that no record shows as the pass's own (a kill between
+    // making it and recording it), and which recovery therefore leaves
+    // alone, under a visible name that says why.
+    const auto now = test::namesByContents(dir);
+    for (const PlacedFile& file : files) {
+        const auto found = now.find(file.contents);
+        ASSERT_NE(found, now.end()) << file.name;
+        EXPECT_TRUE(found->second == asciiCase(file.name, true) ||
+                    (setAsideFrom(found->second, file.name) &&
+                     dir.read(asciiCase(file.name, true)).empty()))
+            << file.name << " is " << found->second;
+    }
     report("kills then a pass", total);
 }
 
