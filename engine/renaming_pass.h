@@ -16,6 +16,7 @@ enum class KeptReason {
     Permission, // the system refused it to this user
     ReadOnly,   // the file system is mounted or set read-only
     Error,      // another error of the system, in `error`
+    Changed,    // an undo found another file, or none, where the pass left it
 };
 
 struct KeptFile {
@@ -65,6 +66,19 @@ public:
     // window says nothing.
     virtual void setAside(std::string_view /*oldName*/, std::string_view /*now*/,
                           std::string_view /*reason*/) {}
+    // The record of this pass (or undo) is on disk, before its first rename:
+    // an undo can take it back.
+    virtual void recorded() {}
+    // The record of this pass could not be written (`error`, in `folder`):
+    // the pass goes on, safely, but cannot be taken back.
+    virtual void recordFailed(std::string_view /*folder*/, std::error_code /*error*/) {}
+    // A file that no method could bring out of the name it was renamed to
+    // on its way (`now`): the renames stopped there, so that no more are
+    // hidden, and the record keeps it for the next pass or an undo.
+    virtual void stranded(std::string_view /*oldName*/, std::string_view /*now*/,
+                          std::error_code /*error*/) {}
+    // An undo found no pass over the folder left to take back.
+    virtual void nothingToUndo() {}
 };
 
 // A cap that lets the pass rename every plain file its own listing shows:

@@ -2,15 +2,18 @@
 
 #include "engine/folder_count.h"
 #include "engine/renaming_pass.h"
+#include "engine/undo.h"
 
 #include <utility>
 
 namespace velmora::forms {
 
 // Collects the renamed names away from the window, so that the list takes
-// them in one go on the window's thread; progress goes there by post.
+// them in one go on the window's thread; progress goes there by post. An
+// undo reports as a pass does.
 struct TMainForm::Pass final : engine::RowSink {
-    explicit Pass(MainView& view) : view_(view) {}
+    Pass(MainView& view, std::string folderText, bool undoing)
+        : view_(view), folder(std::move(folderText)), undo(undoing) {}
     void appendRow(std::string_view name) override { rows.append(name); }
     void takeRows(ListRows&& taken) override {
         if (rows.empty())
@@ -24,10 +27,15 @@ struct TMainForm::Pass final : engine::RowSink {
         view_.post([&view = view_, done, total] { view.showProgress(done, total); });
     }
     bool stopRequested() const override { return stop.load(std::memory_order_relaxed); }
+    void recorded() override { onRecord = true; }
 
     MainView& view_;
+    const std::string folder;
+    const bool undo;
     ListRows rows;
     bool listed = false;
+    // The pass's record is on disk, for Ctrl+Z to take it back.
+    bool onRecord = false;
     std::atomic<bool> stop{false};
 };
 
@@ -105,6 +113,7 @@ void TMainForm::MinimizeAcClick() {
 void TMainForm::FindAcClick() {
     if (passRunning())
         return;
+    renamed_.clear();
     FoundCount = 0;
     if (view_.isShown(MainControl::ListView)) {
         view_.clearRows();
@@ -126,12 +135,30 @@ void TMainForm::RenameAcClick() {
     const std::string folder = view_.folderText();
     if (folder.empty())
         return;
+    runAside(std::make_shared<Pass>(view_, folder, false),
+             [lowerMode = LowerMode, cap = FoundCount](Pass& pass) {
+                 engine::runRenamingPass(pass.folder, lowerMode, cap, pass);
+             });
+}
+
+bool TMainForm::UndoKey() {
+    if (passRunning() || renamed_.empty())
+        return false;
+    // Taken back once: the next Ctrl+Z goes to the Rename before it.
+    std::string folder = std::move(renamed_.back());
+    renamed_.pop_back();
+    runAside(std::make_shared<Pass>(view_, std::move(folder), true),
+             [](Pass& pass) { engine::runUndo(pass.folder, pass); });
+    return true;
+}
+
+// Rename and undo alike: the list emptied, the busy pointer, and the work
+// on the view's other thread.
+void TMainForm::runAside(std::shared_ptr<Pass> pass, std::function<void(Pass&)> work) {
     view_.clearRows();
     view_.setBusy(true);
-    pass_ = std::make_shared<Pass>(view_);
-    view_.runAside([pass = pass_, folder, lowerMode = LowerMode,
-                    cap = FoundCount] { engine::runRenamingPass(folder, lowerMode, cap, *pass); },
-                   [this] { passDone(); });
+    pass_ = std::move(pass);
+    view_.runAside([pass = pass_, work = std::move(work)] { work(*pass); }, [this] { passDone(); });
 }
 
 void TMainForm::passDone() {
@@ -145,7 +172,16 @@ void TMainForm::passDone() {
     if (pass->listed)
         view_.setShown(MainControl::ListView, true);
     view_.appendRows(std::move(pass->rows));
+    if (pass->undo)
+        return; // the pointer may rest on a lit button, which the key left alone
     view_.setShown(MainControl::RenameAc, false);
+    // Ctrl+Z belongs to the pass now, not to the typing that came before it.
+    view_.forgetTyping();
+    // Only a pass on record can be taken back: after one that renamed
+    // nothing, Ctrl+Z would take back an older pass, perhaps not this
+    // window's.
+    if (pass->onRecord)
+        renamed_.push_back(pass->folder);
 }
 
 void TMainForm::AboutAcClick() {

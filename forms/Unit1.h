@@ -1,6 +1,7 @@
 // The main window's behaviour, free of any toolkit: the hover pairs, the case
-// selector, the Find and Rename commands, Close, Minimize and About. Each
-// toolkit's window implements MainView and calls the handlers.
+// selector, the Find and Rename commands, Ctrl+Z after a Rename, Close,
+// Minimize and About. Each toolkit's window implements MainView and calls the
+// handlers.
 #pragma once
 
 #include "forms/list_rows.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::forms {
 
@@ -41,6 +43,9 @@ public:
     // code page on Windows), exactly as the engine takes it.
     virtual std::string folderText() const = 0;
     virtual void setFolderText(const std::string& text) = 0;
+    // Empties the folder box's own undo history, leaving its text, caret and
+    // selection as they are.
+    virtual void forgetTyping() = 0;
 
     virtual void clearRows() = 0;
     // Appends rows numbered on from the current count; the last one appended
@@ -87,8 +92,8 @@ public:
     TMainForm& operator=(const TMainForm&) = delete;
 
     void FormActivate();
-    // Asked before the main window closes: false while a pass runs, which
-    // then stops at its next file and closes the window itself.
+    // Asked before the main window closes: false while a pass or an undo
+    // runs, which then stops at its next file and closes the window itself.
     bool FormCloseQuery();
     void MainImageMouseMove();
     void CloseInMouseMove();
@@ -103,13 +108,18 @@ public:
     void AboutAcClick();
     void UPinClick();
     void LOinClick();
+    // Ctrl+Z that the folder box has no typing of its own to take back:
+    // takes back the newest Rename since the window started, or since the
+    // last Find, that no Ctrl+Z has taken back yet. Returns whether it did;
+    // a key it did not take goes on to the box.
+    bool UndoKey();
 
     std::int32_t foundCount() const { return FoundCount; }
     bool lowerMode() const { return LowerMode; }
-    // Whether a renaming pass is running aside.
+    // Whether a renaming pass or an undo is running aside.
     bool passRunning() const { return pass_ != nullptr; }
-    // Asks a running pass to stop at its next file. A view torn down while
-    // a pass runs calls this, then waits for its thread.
+    // Asks a running pass or undo to stop at its next file. A view torn down
+    // while one runs calls this, then waits for its thread.
     void stopPass();
 
 private:
@@ -118,13 +128,16 @@ private:
     void lightUp(MainControl lit, std::optional<MainControl> neighbour, bool condition = true);
 
     struct Pass;
+    void runAside(std::shared_ptr<Pass> pass, std::function<void(Pass&)> work);
     void passDone();
 
     MainView& view_;
     bool activatedBefore_ = false;
-    // The running pass, shared with the thread that runs it.
+    // The running pass or undo, shared with the thread that runs it.
     std::shared_ptr<Pass> pass_;
     bool closeWhenDone_ = false;
+    // The folders of the Renames that Ctrl+Z may take back, the newest last.
+    std::vector<std::string> renamed_;
 
     // The cap for the next renaming pass, set by each Find.
     std::int32_t FoundCount = 0;

@@ -22,7 +22,7 @@ if [ "$purpose" = test ]; then
                imagemagick appstream appstream-compose desktop-file-utils lintian mmdebstrap
                clang-format-14 man-db
                openssh-server openssh-client sshfs bindfs gocryptfs squashfs-tools strace
-               clang-14 libclang-rt-14-dev)
+               clang-14 libclang-rt-14-dev rclone archivemount fuse-zip)
     # The window's accessible tree and taskbar progress are checked on a
     # private session bus, by a screen reader's client library.
     packages+=(dbus dbus-bin at-spi2-core python3 python3-pyatspi x11-utils)

@@ -57,6 +57,21 @@ $wine wineboot --init </dev/null >/dev/null 2>&1
 # runs, Wine is not to wait for one when a window goes away.
 wine_reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f
 wine_reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+# The records of the tests' passes go to a state folder of this run's own.
+# Wine sets LOCALAPPDATA in every process from the prefix's HKCU\Volatile
+# Environment, over the Unix environment's; with that value gone, the Unix
+# one passes. wineboot writes it again whenever a Wine server starts, so
+# this holds while the server started above runs.
+state=$root/build-win64/state
+rm -rf "$state"
+mkdir -p "$state"
+export LOCALAPPDATA="Z:${state//\//\\}"
+wine_reg delete 'HKCU\Volatile Environment' /v LOCALAPPDATA /f
+seen=$($wine cmd /c echo %LOCALAPPDATA% </dev/null 2>/dev/null | tr -d '\r')
+if [ "$seen" != "$LOCALAPPDATA" ]; then
+    echo "LOCALAPPDATA does not reach Wine's programs: they see $seen" >&2
+    exit 1
+fi
 ctest --test-dir build-win64 --output-on-failure -j "$jobs" "$@" </dev/null
 [ $# -eq 0 ] || exit 0
 

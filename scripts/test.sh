@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh test
 
 jobs=$(nproc)
+# Every pass a test runs keeps its record here, never in the user's state
+# folder.
+export XDG_STATE_HOME=$PWD/build/state
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -13,14 +13,19 @@ declare -F fail >/dev/null || fail() {
 }
 
 # The start of every screen test: a scratch folder, work, made in $1 (or
-# /tmp); the screenshot folder; an X server of its own; and on exit the
-# program, the server and any pid in helpers stopped, the test's own undo
-# run if it defines one, and work removed.
+# /tmp), with the state folder where the program's passes leave their
+# records in place of the user's; the screenshot folder; an X server of its
+# own; and on exit the program, the server and any pid in helpers stopped,
+# the test's own undo run if it defines one, and work removed.
 begin_screen_test() {
     work=$(mktemp -d "${1:-/tmp}/velmora.XXXXXX")
     app= xvfb=
     helpers=()
     trap end_screen_test EXIT
+    mkdir "$work/state"
+    export XDG_STATE_HOME=$work/state
+    # Wine's programs, under scripts/test-windows.sh, take it from here.
+    export LOCALAPPDATA="Z:${work//\//\\}\\state"
     mkdir -p "$shots"
     start_xvfb
     # The program is to open on this server, at its own size.

@@ -9,11 +9,11 @@ _velmora_cli() {
         fi
     done
     if ((options)) && [[ $cur == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W '-n --dry-run -0 --null -h --help --version --' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W '-n --dry-run -u --undo -0 --null -h --help --version --' -- "$cur")
     elif ((operands == 0)); then
         compopt -o filenames
         mapfile -t COMPREPLY < <(compgen -d -- "$cur")
-    elif ((operands == 1)); then
+    elif ((operands == 1)) && [[ " ${COMP_WORDS[*]} " != *" --undo "* && " ${COMP_WORDS[*]} " != *" -u "* ]]; then
         mapfile -t COMPREPLY < <(compgen -W 'lower upper' -- "$cur")
     fi
 }

@@ -1,6 +1,7 @@
 #include "engine/internal/case_rename.h"
 
 #include "engine/internal/case_map.h"
+#include "engine/internal/pass_record.h"
 #include "engine/internal/temporary_name.h"
 
 #include <atomic>
@@ -49,12 +50,24 @@ void CaseRenamer::keep(KeptReason reason, std::error_code error) {
 }
 
 CaseRenamer::Outcome CaseRenamer::rename(const std::string& from, const std::string& to) {
-    // Without a refusing rename, renameNoReplace takes two or three calls; a
-    // kill between them must leave a name the next pass knows as its own,
-    // so the file goes through a temporary name first. (A name listed in two
-    // spellings still takes the checks below.)
-    if (!folder_.refusesAtomically() && !listedTwice(to))
-        return renameThroughTemporary(from, to) ? Outcome::Renamed : Outcome::Failed;
+    // Where the folder folds case and a plain rename respells in one step,
+    // no other entry can hold a name that folds to the file's own, unless
+    // the store keeps both spellings (a share over a case-sensitive disk),
+    // which the listing shows. One call, and no name the server never saw.
+    if (folder_.respellsInOneStep()) {
+        if (listedTwice(to)) {
+            keep(KeptReason::Taken);
+            return Outcome::Failed;
+        }
+        const platform::RenameResult respelled = folder_.respell(from, to);
+        if (respelled == RenameStatus::Done)
+            return Outcome::Respelled;
+        keep(respelled);
+        return Outcome::Failed;
+    }
+    // Where the rename cannot refuse by itself it takes two or three calls;
+    // a kill between them leaves two visible names of one file, or an empty
+    // placeholder, which the pass's record lets the next pass settle.
     const platform::RenameResult status = folder_.renameNoReplace(from, to);
     if (status == RenameStatus::Done)
         return Outcome::Renamed;
@@ -76,22 +89,20 @@ CaseRenamer::Outcome CaseRenamer::rename(const std::string& from, const std::str
                 keep(KeptReason::Taken);
                 return Outcome::Failed;
             }
-            return renameThroughTemporary(from, to) ? Outcome::Renamed : Outcome::Failed;
+            return renameThroughTemporary(from, to);
         }
         break;
     case SameFile::Unknown:
-        // FUSE drivers that number each spelling apart: no cheap evidence
-        // but moving the file away and looking again. (A plain one-step
-        // rename here could replace a second spelling on a store that keeps
-        // both, and fusefat hangs after a one-step rename of a short name.)
-        // A name listed in two spellings shows a store that keeps both (a
-        // Samba share over a case-sensitive disk): there the file, once away,
-        // could have neither name back, so it keeps its name.
+        // FUSE drivers that number each spelling apart and failed the probe:
+        // no cheap evidence but moving the file away and looking again. A
+        // name listed in two spellings shows a store that keeps both: there
+        // the file, once away, could have neither name back, so it keeps
+        // its name.
         if (listedTwice(to)) {
             keep(KeptReason::Taken);
             return Outcome::Failed;
         }
-        return renameThroughTemporary(from, to) ? Outcome::Renamed : Outcome::Failed;
+        return renameThroughTemporary(from, to);
     case SameFile::No:
         keep(KeptReason::Taken);
         return Outcome::Failed;
@@ -118,51 +129,66 @@ bool CaseRenamer::listedTwice(const std::string& name) {
     return found != folded_.end() && found->second > 1;
 }
 
-bool CaseRenamer::renameThroughTemporary(const std::string& from, const std::string& to) {
+CaseRenamer::Outcome CaseRenamer::renameThroughTemporary(const std::string& from,
+                                                         const std::string& to) {
     constexpr int kAttempts = 8;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const auto temporary = temporaryName(from, lowerMode_, thisProcess(), nextAttempt());
         if (!temporary) {
             // Too long to carry its old name: keeps it.
             keep(KeptReason::Error, std::make_error_code(std::errc::filename_too_long));
-            return false;
+            return Outcome::Failed;
+        }
+        if (record_ != nullptr) {
+            platform::FileIdentity identity;
+            (void)folder_.identify(from, identity);
+            record_->temporary(*temporary, identity);
         }
         const platform::RenameResult first = folder_.renameToOwnName(from, *temporary);
         if (first == RenameStatus::TargetExists)
             continue;
         if (first != RenameStatus::Done) {
             keep(first);
-            return false;
+            return Outcome::Failed;
         }
         // With the file away, `to` resolves to nothing unless another entry
         // holds it.
         const platform::RenameResult second = folder_.renameNoReplace(*temporary, to);
         if (second == RenameStatus::Done)
-            return true;
+            return Outcome::Renamed;
         keep(second);
         return stepBack(*temporary, from, to);
     }
     keep(KeptReason::Error, std::make_error_code(std::errc::file_exists));
-    return false;
+    return Outcome::Failed;
 }
 
-bool CaseRenamer::stepBack(const std::string& temporary, const std::string& from,
-                           const std::string& to) {
+CaseRenamer::Outcome CaseRenamer::stepBack(const std::string& temporary, const std::string& from,
+                                           const std::string& to) {
     // A step back can fail for a moment (a busy share); it is retried, and
-    // a new name that has come free meanwhile is taken instead.
+    // a new name that has come free meanwhile is taken instead. It uses the
+    // refusing rename that just brought the file there, on this folder.
     constexpr int kTries = 5;
+    platform::RenameResult last = RenameStatus::Failed;
     for (int tries = 0; tries < kTries; ++tries) {
         if (tries > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(2 << tries));
-        if (folder_.renameNoReplace(temporary, from) == RenameStatus::Done)
-            return false;
+        last = folder_.renameNoReplace(temporary, from);
+        if (last == RenameStatus::Done)
+            return Outcome::Failed;
         if (folder_.renameNoReplace(temporary, to) == RenameStatus::Done)
-            return true;
+            return Outcome::Renamed;
     }
     // Both names taken (where case is ignored, one program's file takes
     // both): the file must not stay hidden.
-    setAside(folder_, temporary, from, setAside_);
-    return false;
+    if (setAside(folder_, temporary, from, setAside_))
+        return Outcome::SetAside;
+    // No method brings it out: no more renames start, and the record keeps
+    // the temporary name for the next pass or an undo.
+    mustStop_ = true;
+    if (stranded_)
+        stranded_(from, temporary, last.error);
+    return Outcome::Stranded;
 }
 
 bool setAside(platform::Folder& folder, const std::string& temporary, const std::string& oldName,

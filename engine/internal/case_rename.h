@@ -19,13 +19,21 @@ namespace velmora::engine {
 using SetAsideReport =
     std::function<void(std::string_view oldName, std::string_view now, std::string_view reason)>;
 
+// Told of a file that no method could bring out of its temporary name.
+using StrandedReport =
+    std::function<void(std::string_view oldName, std::string_view now, std::error_code error)>;
+
+class PassRecord;
+
 class CaseRenamer {
 public:
     // `listed` is the folder's listing at the start of the pass; it must
-    // outlive the renamer.
+    // outlive the renamer, as must `record` (null: none is kept).
     CaseRenamer(platform::Folder& folder, bool lowerMode, const NameList& listed,
-                SetAsideReport setAside = {})
-        : folder_(folder), lowerMode_(lowerMode), listed_(listed), setAside_(std::move(setAside)) {}
+                SetAsideReport setAside = {}, PassRecord* record = nullptr,
+                StrandedReport stranded = {})
+        : folder_(folder), lowerMode_(lowerMode), listed_(listed), setAside_(std::move(setAside)),
+          record_(record), stranded_(std::move(stranded)) {}
 
     enum class Outcome {
         Failed,
@@ -33,7 +41,15 @@ public:
         // Changed in one step where the new name resolved to the file itself;
         // some drivers report that done without doing it.
         Respelled,
+        // Could take neither name back: now under a visible name that says
+        // so (told to the SetAsideReport), or, where no method worked, under
+        // its temporary name (told to the StrandedReport).
+        SetAside,
+        Stranded,
     };
+
+    // True once a file was stranded: no more renames may start.
+    bool mustStop() const { return mustStop_; }
 
     // Renames `from` to `to` (its case map). Never replaces another entry.
     Outcome rename(const std::string& from, const std::string& to);
@@ -46,11 +62,11 @@ public:
     // The same through a temporary name: the first step to a name of the
     // pass's own, the second refusing. A file that can take neither `to` nor
     // `from` back is set aside under a visible name, never left hidden.
-    bool renameThroughTemporary(const std::string& from, const std::string& to);
+    Outcome renameThroughTemporary(const std::string& from, const std::string& to);
 
 private:
     bool listedTwice(const std::string& name);
-    bool stepBack(const std::string& temporary, const std::string& from, const std::string& to);
+    Outcome stepBack(const std::string& temporary, const std::string& from, const std::string& to);
     // Notes why a file keeps its name: a refused rename's own answer, or a
     // condition the renamer found itself.
     void keep(const platform::RenameResult& refused);
@@ -60,6 +76,9 @@ private:
     bool lowerMode_;
     const NameList& listed_;
     SetAsideReport setAside_;
+    PassRecord* record_;
+    StrandedReport stranded_;
+    bool mustStop_ = false;
     // Lower-case form -> how many listed names have it, built on first need.
     std::unordered_map<std::string, int> folded_;
     KeptReason keptReason_ = KeptReason::Taken;

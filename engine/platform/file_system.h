@@ -3,6 +3,8 @@
 // Windows the UTF-16 names in WTF-8, converted only inside the Win32 layer.
 #pragma once
 
+#include "engine/platform/state_files.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +34,7 @@ enum Attribute : std::uint32_t {
 struct RawEntry {
     std::string_view name;    // valid during the visit only
     std::uint32_t attributes; // a set of Attribute bits
+    std::uint64_t file = 0;   // the number the listing gives, 0 where none
 };
 
 // What a listing calls once per entry: a callable borrowed for the length of
@@ -76,6 +79,31 @@ struct RenameResult {
     }
 };
 
+// What tells one file from another across renames, as a pass records it and
+// an undo or a recovery checks it.
+struct FileIdentity {
+    std::uint64_t file = 0;    // inode or file ID
+    std::uint64_t size = 0;    // in bytes
+    std::int64_t modified = 0; // nanoseconds since 1970
+    std::uint32_t links = 0;   // names the file has
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// A folder's device (or volume serial) and number (or file ID).
+struct FolderIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+
+// Told of each placeholder a rename makes, right after it exists and before
+// it goes again, so that a record shows it as the pass's own.
+class PlaceholderWatch {
+public:
+    virtual ~PlaceholderWatch() = default;
+    virtual void made(const std::string& name, const FileIdentity& identity) = 0;
+};
+
 // Whether two names of a folder resolve to one file, as far as the file
 // system tells at this moment.
 enum class SameFile {
@@ -102,6 +130,11 @@ public:
     // error if the folder could not be read to its end (so a value that tests
     // true means failure); the entries visited before the error were real.
     virtual std::error_code list(const EntryVisitor& visit) = 0;
+
+    // The same, but an entry whose type the listing leaves out (sshfs gives
+    // none) is not looked at: it comes as a plain file, hidden where its
+    // name begins with a dot. For a check of names the pass just gave.
+    virtual std::error_code listNames(const EntryVisitor& visit) { return list(visit); }
 
     // Renames `from` to `to`, never replacing another entry. Where the file
     // system has no refusing rename, it links `to` and removes `from`; where
@@ -148,6 +181,44 @@ public:
                                            const std::string& /*to*/) {
         return RenameStatus::Failed;
     }
+
+    // The identity of the plain file `name` (a link is not followed), or the
+    // error.
+    [[nodiscard]] virtual std::error_code identify(const std::string& /*name*/,
+                                                   FileIdentity& /*identity*/) {
+        return std::make_error_code(std::errc::not_supported);
+    }
+
+    // Whether file numbers alone tell files apart here. FUSE drivers may
+    // number each spelling, or each mount, afresh.
+    virtual bool numbersFilesStably() { return false; }
+
+    virtual FolderIdentity identity() { return {}; }
+
+    // The folder's absolute path as the system names it now; empty where it
+    // cannot tell.
+    virtual std::string path() { return {}; }
+
+    // Removes `name` only if it is still the plain file `expected` names
+    // (its number where numbersFilesStably, its size and time always).
+    virtual RenameResult removeIfSame(const std::string& /*name*/,
+                                      const FileIdentity& /*expected*/) {
+        return RenameStatus::Failed;
+    }
+
+    // Whether this folder looks names up ignoring case and a plain rename
+    // changes a spelling there in one step, as a probe of the pass's own
+    // showed. There no other entry can hold a name that folds to a file's
+    // own, so a case-only change needs no guard but the listing's.
+    virtual bool respellsInOneStep() { return false; }
+
+    // Where the next placeholders are told; null for nowhere.
+    virtual void watchPlaceholders(PlaceholderWatch* /*watch*/) {}
+
+    // Removes a folder that a probe of a killed pass left, named `name`
+    // (see isProbeLeftover), with the probe's own files in it; anything
+    // else in it stays, and so does the folder then.
+    virtual void removeProbeLeftover(const std::string& /*name*/) {}
 };
 
 class FileSystem {
@@ -164,7 +235,15 @@ public:
         std::error_code ignored;
         return openFolder(prefix, ignored);
     }
+
+    // Where the records of passes live (state_files.h).
+    virtual std::unique_ptr<StateFiles> openStateFiles(std::error_code& error) {
+        return platform::openStateFiles(error);
+    }
 };
+
+// How the folders of a probe are named: this, then the process's number.
+inline constexpr std::string_view kProbeMark = ".~velmora-probe-";
 
 // The operating system's own file system.
 FileSystem& nativeFileSystem();

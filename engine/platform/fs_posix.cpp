@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace velmora::engine::platform {
@@ -52,11 +53,14 @@ bool flagNotTaken(int error) {
     return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
-// The file system has no hard links at all (exFAT, FAT, some FUSE drivers).
-// EPERM is also the answer where the kernel guards links to other users'
-// files; the placeholder then serves as well.
-bool linksNotTaken(int error) {
-    return error == EPERM || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+FileIdentity identityOf(const struct stat& st) {
+    FileIdentity identity;
+    identity.file = static_cast<std::uint64_t>(st.st_ino);
+    identity.size = static_cast<std::uint64_t>(st.st_size);
+    identity.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                        static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    identity.links = static_cast<std::uint32_t>(st.st_nlink);
+    return identity;
 }
 
 // File systems that refuse RENAME_NOREPLACE as a rule: FUSE drivers and the
@@ -72,6 +76,32 @@ bool flagUnlikely(const struct statfs& fs) {
     return type == kFuse || type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
 }
 
+// The type that the mount table gives the folder's file system, such as
+// "ext4" or "fuse.exfat"; empty where it cannot tell.
+std::string mountType(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return {};
+    std::FILE* table = std::fopen("/proc/self/mountinfo", "re");
+    if (table == nullptr)
+        return {};
+    const std::string device =
+        " " + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev)) + " ";
+    std::string type;
+    char line[4096];
+    while (std::fgets(line, sizeof line, table) != nullptr) {
+        const std::string_view text(line);
+        const std::size_t separator = text.find(" - ");
+        if (text.find(device) == std::string_view::npos || separator == std::string_view::npos)
+            continue;
+        const std::string_view rest = text.substr(separator + 3);
+        type = std::string(rest.substr(0, rest.find(' ')));
+        break;
+    }
+    std::fclose(table);
+    return type;
+}
+
 class PosixFolder final : public Folder {
 public:
     explicit PosixFolder(int fd) : fd_(fd) {}
@@ -79,7 +109,12 @@ public:
     PosixFolder(const PosixFolder&) = delete;
     PosixFolder& operator=(const PosixFolder&) = delete;
 
-    std::error_code list(const EntryVisitor& visit) override {
+    std::error_code list(const EntryVisitor& visit) override { return readEntries(visit, true); }
+    std::error_code listNames(const EntryVisitor& visit) override {
+        return readEntries(visit, false);
+    }
+
+    std::error_code readEntries(const EntryVisitor& visit, bool types) {
         // A descriptor of its own each time: some drivers (smbnetfs) list
         // nothing after a rewind of a descriptor already read.
         const int fd = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -101,9 +136,12 @@ public:
                 break;
             }
             // Most entries are visible plain files: told without a call.
-            const bool plain = raw->d_type == DT_REG && raw->d_name[0] != '.';
-            visit(RawEntry{raw->d_name, plain ? std::uint32_t{kArchive}
-                                              : attributesOf(fd, raw->d_name, raw->d_type)});
+            const bool plain = (raw->d_type == DT_REG || (!types && raw->d_type == DT_UNKNOWN)) &&
+                               raw->d_name[0] != '.';
+            visit(RawEntry{raw->d_name,
+                           plain ? std::uint32_t{kArchive}
+                                 : attributesOf(fd, raw->d_name, raw->d_type),
+                           static_cast<std::uint64_t>(raw->d_ino)});
         }
         closedir(dir);
         return complete;
@@ -162,19 +200,14 @@ public:
         // cannot prove it, and there the same bytes under both names show
         // that dropping ours loses nothing.
         const bool oneFile = ours.st_dev == kept.st_dev && ours.st_ino == kept.st_ino;
-        if (oneFile ||
-            (S_ISREG(ours.st_mode) && ours.st_size == kept.st_size && sameBytes(temporary, to)))
+        if (oneFile || (S_ISREG(ours.st_mode) && ours.st_size > 0 && ours.st_size == kept.st_size &&
+                        sameBytes(temporary, to)))
             return unlinkat(fd_, temporary.c_str(), 0) == 0
                        ? RenameResult(RenameStatus::Done)
                        : RenameResult(RenameStatus::Failed, lastError());
-        // Killed between the placeholder and the rename: an empty file. What
-        // remains: an empty file that another program made in that very
-        // moment is taken too; it held no bytes.
-        if (kept.st_size != 0)
-            return RenameStatus::Failed;
-        return renameat(fd_, temporary.c_str(), fd_, to.c_str()) == 0
-                   ? RenameResult(RenameStatus::Done)
-                   : RenameResult(RenameStatus::Failed, lastError());
+        // An empty file at `to` may be another program's new file, still
+        // being written: only a record of the pass's own may take it over.
+        return RenameStatus::Failed;
     }
 
     SameFile sameFile(const std::string& a, const std::string& b) override {
@@ -216,6 +249,86 @@ public:
         return faccessat(fd_, ".", W_OK, AT_EACCESS) == 0 || (errno != EACCES && errno != EROFS);
     }
 
+    std::error_code identify(const std::string& name, FileIdentity& identity) override {
+        struct stat st {};
+        if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return lastError();
+        if (!S_ISREG(st.st_mode))
+            return std::make_error_code(std::errc::invalid_argument);
+        identity = identityOf(st);
+        return {};
+    }
+
+    bool numbersFilesStably() override {
+        learn();
+        return stableNumbers_;
+    }
+
+    FolderIdentity identity() override {
+        struct stat st {};
+        if (fstat(fd_, &st) != 0)
+            return {};
+        return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    }
+
+    std::string path() override {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd_);
+        std::string target(4096, '\0');
+        const ssize_t length = readlink(link, target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
+            return {};
+        target.resize(static_cast<std::size_t>(length));
+        return target;
+    }
+
+    RenameResult removeIfSame(const std::string& name, const FileIdentity& expected) override {
+        learn();
+        struct stat st {};
+        if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return {RenameStatus::Failed, lastError()};
+        const FileIdentity now = identityOf(st);
+        const bool same = stableNumbers_
+                              ? now.file == expected.file
+                              : now.size == expected.size && now.modified == expected.modified;
+        if (!S_ISREG(st.st_mode) || !same)
+            return RenameStatus::Failed;
+        return unlinkat(fd_, name.c_str(), 0) == 0
+                   ? RenameResult(RenameStatus::Done)
+                   : RenameResult(RenameStatus::Failed, lastError());
+    }
+
+    bool respellsInOneStep() override {
+        learn();
+        // Where the refusing rename works, the kernel's own rules hold.
+        if (flag_ == Support::Yes || flag_ == Support::Unknown)
+            return false;
+        // fusefat changes a spelling in one step too, but hung (the daemon
+        // spinning, every caller stuck) when a name it had renamed once was
+        // respelled again; it goes through a temporary name instead.
+        if (respelling_ == Support::Unknown) {
+            if (mountType(fd_) == "fuse.fusefat") {
+                folds_ = Support::Yes;
+                respelling_ = Support::No;
+            } else {
+                respelling_ = probeRespelling() ? Support::Yes : Support::No;
+            }
+        }
+        return respelling_ == Support::Yes;
+    }
+
+    void watchPlaceholders(PlaceholderWatch* watch) override { watch_ = watch; }
+
+    void removeProbeLeftover(const std::string& name) override {
+        const int dir = openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (dir < 0)
+            return;
+        for (const char* file : {"Probe", "PROBE", "from", "to"})
+            unlinkat(dir, file, 0);
+        close(dir);
+        unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
+    }
+
 private:
     enum class Support {
         Unknown, // not tried yet; assumed there
@@ -236,46 +349,141 @@ private:
         readOnlyMount_ = (fs.f_flags & ST_RDONLY) != 0;
         if (flagUnlikely(fs))
             flag_ = Support::Untried;
+        // FUSE drivers may number a file per spelling or per mount, and an
+        // overlay's listing numbers need not be its files'.
+        constexpr long kOverlay = 0x794C7630;
+        stableNumbers_ = !flagUnlikely(fs) && static_cast<long>(fs.f_type) != kOverlay;
     }
 
     RenameResult renameWithoutFlag(const std::string& from, const std::string& to) {
         if (links_ != Support::No) {
             // linkat refuses an existing `to` atomically. A kill before the
-            // removal leaves the file under both names; the engine only
-            // comes here from a name of its own, which the next pass drops.
+            // removal leaves the file under both names, which the pass's
+            // record lets the next pass settle.
             if (linkat(fd_, from.c_str(), fd_, to.c_str(), 0) == 0) {
                 links_ = Support::Yes;
-                unlinkat(fd_, from.c_str(), 0);
-                return RenameStatus::Done;
+                if (unlinkat(fd_, from.c_str(), 0) == 0)
+                    return RenameStatus::Done;
+                // The file keeps its old name: the new one goes again.
+                const std::error_code kept = lastError();
+                unlinkat(fd_, to.c_str(), 0);
+                return {RenameStatus::Failed, kept};
             }
             if (errno == EEXIST)
                 return RenameStatus::TargetExists;
-            if (links_ == Support::Yes || !linksNotTaken(errno))
+            // Judged by what succeeds: a link refused with any other answer
+            // (EIO from rclone, ENOENT from archivemount, EPERM, ENOTSUP)
+            // means none for the rest of the pass, once none has worked.
+            if (links_ == Support::Yes)
                 return {RenameStatus::Failed, lastError()};
             links_ = Support::No;
         }
-        // Neither the flag nor links: `to` is first made exclusively, empty,
-        // and the rename replaces only that placeholder. What remains: a
-        // program that deletes the placeholder and makes its own file before
-        // the rename, or one that opens the placeholder without O_EXCL and
-        // writes into it, loses that file or write. A program that creates
-        // its file exclusively, as one that means to keep it does, is
-        // refused instead.
+        // Neither the flag nor links (rclone, archivemount, fuse-zip, FAT).
+        // A rename over a placeholder is no safe step there: archivemount
+        // drops the renamed file instead of the placeholder, and rclone
+        // without its cache lost files that way. Where the probe showed the
+        // folder keeps case apart, a look-up tells whether the new name is
+        // free, and a plain rename takes it. What remains: a program that
+        // makes the new name in the moment between the two has its file
+        // replaced.
+        if (folds_ == Support::No) {
+            struct stat st {};
+            if (fstatat(fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                return RenameStatus::TargetExists;
+            if (errno != ENOENT)
+                return {RenameStatus::Failed, lastError()};
+            return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0
+                       ? RenameResult(RenameStatus::Done)
+                       : RenameResult(RenameStatus::Failed, lastError());
+        }
+        // Where case folds (or it is not known), a look-up may meet another
+        // spelling of the file that the kernel still remembers after the file
+        // went to a temporary name (fusefat): the new name is taken
+        // exclusively instead, which tells for certain that it is free, let
+        // go again, and then taken by a plain rename. The record hears of
+        // the placeholder while it exists.
         const int placeholder =
             openat(fd_, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (placeholder < 0)
             return errno == EEXIST ? RenameResult(RenameStatus::TargetExists)
                                    : RenameResult(RenameStatus::Failed, lastError());
+        struct stat made {};
+        const bool known = fstat(placeholder, &made) == 0;
         close(placeholder);
-        if (renameat(fd_, from.c_str(), fd_, to.c_str()) == 0)
-            return RenameStatus::Done;
-        const std::error_code refused = lastError();
-        // Take the placeholder back unless somebody wrote into it meanwhile.
-        struct stat st {};
-        if (fstatat(fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_size == 0)
-            unlinkat(fd_, to.c_str(), 0);
-        return {RenameStatus::Failed, refused};
+        if (watch_ != nullptr && known)
+            watch_->made(to, identityOf(made));
+        if (unlinkat(fd_, to.c_str(), 0) != 0)
+            return {RenameStatus::Failed, lastError()};
+        return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0
+                   ? RenameResult(RenameStatus::Done)
+                   : RenameResult(RenameStatus::Failed, lastError());
+    }
+
+    // Runs `probe` on a folder of the probe's own inside this one, made
+    // and removed here; false where no such folder can be made.
+    template <class Probe> bool inProbeFolder(Probe probe) {
+        const std::string name = std::string(kProbeMark) + std::to_string(getpid());
+        if (mkdirat(fd_, name.c_str(), 0700) != 0)
+            return false;
+        bool answer = false;
+        const int dir = openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            answer = probe(dir);
+            close(dir);
+        }
+        unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
+        return answer;
+    }
+
+    static bool makeFile(int dir, const char* name, std::string_view contents) {
+        const int file =
+            openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (file < 0)
+            return false;
+        const bool written = contents.empty() || write(file, contents.data(), contents.size()) ==
+                                                     static_cast<ssize_t>(contents.size());
+        return close(file) == 0 && written;
+    }
+
+    // Whether the folder folds case and a plain rename changes a spelling
+    // in one step.
+    bool probeRespelling() {
+        return inProbeFolder([this](int dir) {
+            if (!makeFile(dir, "Probe", {}))
+                return false;
+            struct stat st {};
+            const bool folds = fstatat(dir, "PROBE", &st, AT_SYMLINK_NOFOLLOW) == 0;
+            folds_ = folds ? Support::Yes : Support::No;
+            const bool oneStep =
+                folds && renameat(dir, "Probe", dir, "PROBE") == 0 && onlyEntryIs(dir, "PROBE");
+            // Whichever spelling it has now: where case folds, either finds it.
+            if (unlinkat(dir, "PROBE", 0) != 0)
+                unlinkat(dir, "Probe", 0);
+            return oneStep;
+        });
+    }
+
+    static bool onlyEntryIs(int dirFd, const char* name) {
+        const int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        DIR* dir = fdopendir(fd);
+        if (dir == nullptr) {
+            close(fd);
+            return false;
+        }
+        int found = 0;
+        bool other = false;
+        while (const dirent* entry = readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            if (std::strcmp(entry->d_name, name) == 0)
+                ++found;
+            else
+                other = true;
+        }
+        closedir(dir);
+        return found == 1 && !other;
     }
 
     bool sameBytes(const std::string& a, const std::string& b) const {
@@ -319,6 +527,10 @@ private:
     bool readOnlyMount_ = false;
     Support flag_ = Support::Unknown;
     Support links_ = Support::Unknown;
+    Support respelling_ = Support::Unknown;
+    Support folds_ = Support::Unknown; // whether the folder folds case
+    PlaceholderWatch* watch_ = nullptr;
+    bool stableNumbers_ = false;
 };
 
 class PosixFileSystem final : public FileSystem {

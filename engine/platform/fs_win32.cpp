@@ -89,6 +89,41 @@ bool fileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
     return known;
 }
 
+// Nanoseconds since 1970 from a file time (100 ns since 1601).
+std::int64_t nanosecondsSince1970(const FILETIME& time) {
+    constexpr std::int64_t kFrom1601 = 116444736000000000; // in 100 ns
+    const std::int64_t ticks =
+        static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+    return (ticks - kFrom1601) * 100;
+}
+
+std::uint64_t fileIndex(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+}
+
+FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    FileIdentity identity;
+    identity.file = fileIndex(info);
+    identity.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    identity.modified = nanosecondsSince1970(info.ftLastWriteTime);
+    identity.links = info.nNumberOfLinks;
+    return identity;
+}
+
+// Folders and reparse points (links, junctions, cloud placeholders) are not
+// the plain files a pass renames.
+bool plainFile(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
+// Opens the entry itself, never what a reparse point leads to, and shares
+// everything, so nobody's work is in the way.
+HANDLE openEntry(const std::wstring& path, DWORD access) {
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING,
+                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 // A directory search without the short form of each entry, which nobody
 // here reads, and in large batches. Systems before Windows 7 know neither.
 HANDLE findFirst(const std::wstring& pattern, WIN32_FIND_DATAW& data) {
@@ -129,21 +164,40 @@ public:
     Win32Folder& operator=(const Win32Folder&) = delete;
 
     std::error_code list(const EntryVisitor& visit) override {
-        WIN32_FIND_DATAW data{};
-        const HANDLE search = findFirst(pathOf(L"*"), data);
-        if (search == INVALID_HANDLE_VALUE) {
-            // A drive root has no "." or "..", so an empty one matches nothing.
-            return GetLastError() == ERROR_FILE_NOT_FOUND ? std::error_code() : lastError();
-        }
+        // A handle of its own each time, so the listing starts afresh, and
+        // opened as the folder was, through any link. The entries come with
+        // their numbers, which a pass records where they tell files apart.
+        const HANDLE folder =
+            CreateFileW(pathOf(L"").c_str(), FILE_LIST_DIRECTORY,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (folder == INVALID_HANDLE_VALUE)
+            return lastError();
+        FILE_INFO_BY_HANDLE_CLASS batch = FileIdBothDirectoryRestartInfo;
         std::string name;
-        do {
-            name = narrow(data.cFileName);
-            visit(RawEntry{name, data.dwFileAttributes & kKnownAttributes});
-        } while (FindNextFileW(search, &data));
         std::error_code complete;
-        if (GetLastError() != ERROR_NO_MORE_FILES)
-            complete = lastError();
-        FindClose(search);
+        for (;;) {
+            if (!GetFileInformationByHandleEx(folder, batch, batch_.get(), kBatchBytes)) {
+                // A drive root has no "." or "..", so an empty one holds
+                // nothing to list at all.
+                const DWORD error = GetLastError();
+                if (error != ERROR_NO_MORE_FILES && error != ERROR_FILE_NOT_FOUND)
+                    complete = {static_cast<int>(error), std::system_category()};
+                break;
+            }
+            batch = FileIdBothDirectoryInfo;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(batch_.get());
+            for (;;) {
+                const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
+                name = narrow({entry->FileName, entry->FileNameLength / sizeof(wchar_t)});
+                visit(RawEntry{name, entry->FileAttributes & kKnownAttributes,
+                               static_cast<std::uint64_t>(entry->FileId.QuadPart)});
+                if (entry->NextEntryOffset == 0)
+                    break;
+                bytes += entry->NextEntryOffset;
+            }
+        }
+        CloseHandle(folder);
         return complete;
     }
 
@@ -224,7 +278,102 @@ public:
         return error;
     }
 
+    std::error_code identify(const std::string& name, FileIdentity& identity) override {
+        const HANDLE file = openEntry(pathOf(widen(name)), FILE_READ_ATTRIBUTES);
+        if (file == INVALID_HANDLE_VALUE)
+            return lastError();
+        BY_HANDLE_FILE_INFORMATION info{};
+        std::error_code error;
+        if (!GetFileInformationByHandle(file, &info))
+            error = lastError();
+        else if (!plainFile(info))
+            error = std::make_error_code(std::errc::invalid_argument);
+        else
+            identity = identityOf(info);
+        CloseHandle(file);
+        return error;
+    }
+
+    bool numbersFilesStably() override {
+        if (stableNumbers_ == Learned::Unknown) {
+            // NTFS keeps a file's number for life, whatever its name. FAT
+            // and exFAT make it from where the entry sits in its folder, so
+            // a rename may change it; ReFS numbers need 128 bits. Wine
+            // calls every Unix volume NTFS, and its number is the inode:
+            // measured under Wine 8 on ext4 through Z:, a file kept its
+            // number across a case-only rename (through a temporary name),
+            // in a later process and after the Wine server restarted.
+            wchar_t system[MAX_PATH + 1] = {};
+            const bool ntfs = GetVolumeInformationByHandleW(pin_, nullptr, 0, nullptr, nullptr,
+                                                            nullptr, system, MAX_PATH + 1) &&
+                              std::wstring_view(system) == L"NTFS";
+            stableNumbers_ = ntfs ? Learned::Yes : Learned::No;
+        }
+        return stableNumbers_ == Learned::Yes;
+    }
+
+    FolderIdentity identity() override {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(pin_, &info))
+            return {};
+        return {info.dwVolumeSerialNumber, fileIndex(info)};
+    }
+
+    std::string path() override {
+        // The system's own spelling of every step, whatever case the user
+        // typed, so that a record finds its folder by path too.
+        const DWORD needed = GetFinalPathNameByHandleW(pin_, nullptr, 0, FILE_NAME_NORMALIZED);
+        std::wstring final(needed, L'\0');
+        const DWORD length = needed == 0 ? 0
+                                         : GetFinalPathNameByHandleW(pin_, final.data(), needed,
+                                                                     FILE_NAME_NORMALIZED);
+        if (length == 0 || length >= needed) {
+            final = prefix_;
+        } else {
+            final.resize(length);
+            if (final.starts_with(L"\\\\?\\UNC\\"))
+                final = L"\\\\" + final.substr(8);
+            else if (final.starts_with(L"\\\\?\\"))
+                final = final.substr(4);
+        }
+        // A drive root keeps its backslash, as "C:\" names it.
+        if (final.size() > 3 && final.back() == L'\\')
+            final.pop_back();
+        return narrow(final);
+    }
+
+    RenameResult removeIfSame(const std::string& name, const FileIdentity& expected) override {
+        // What is checked is what goes: the file is removed through the very
+        // handle it was checked by.
+        const HANDLE file = openEntry(pathOf(widen(name)), FILE_READ_ATTRIBUTES | DELETE);
+        if (file == INVALID_HANDLE_VALUE)
+            return {RenameStatus::Failed, lastError()};
+        BY_HANDLE_FILE_INFORMATION info{};
+        RenameResult result = RenameStatus::Failed;
+        if (!GetFileInformationByHandle(file, &info)) {
+            result = {RenameStatus::Failed, lastError()};
+        } else {
+            // A number alone would not show a placeholder written into
+            // since it was recorded.
+            const FileIdentity now = identityOf(info);
+            const bool same = (!numbersFilesStably() || now.file == expected.file) &&
+                              now.size == expected.size && now.modified == expected.modified;
+            if (plainFile(info) && same) {
+                FILE_DISPOSITION_INFO disposition{};
+                disposition.DeleteFile = TRUE;
+                result = SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                                    sizeof disposition)
+                             ? RenameResult(RenameStatus::Done)
+                             : RenameResult(RenameStatus::Failed, lastError());
+            }
+        }
+        CloseHandle(file);
+        return result;
+    }
+
 private:
+    enum class Learned { Unknown, Yes, No };
+
     // An entry's path: the plain form while it fits MAX_PATH, as the system
     // then parses it; else the verbatim form. A name ending in a dot or a
     // space, which the plain form would trim, is always named verbatim.
@@ -260,9 +409,14 @@ private:
 
     std::wstring prefix_;
     std::wstring verbatim_;
+    // One listing's batch of entries, as large as a large fetch's, and
+    // aligned as the entries must be.
+    static constexpr std::size_t kBatchBytes = 64 * 1024;
+    std::unique_ptr<std::uint64_t[]> batch_{new std::uint64_t[kBatchBytes / 8]};
     HANDLE pin_;
     std::wstring lockName_;
     HANDLE lock_ = nullptr;
+    Learned stableNumbers_ = Learned::Unknown;
 };
 
 class Win32FileSystem final : public FileSystem {

@@ -8,6 +8,10 @@
 # by the caller); folders are handed over as Z: paths, and the rows Windows
 # cannot have are left out: the permission row (Windows has no throw-away
 # user here) and names with control bytes (Windows names cannot hold them).
+# There the records of passes go to SCRATCH/state, new each run, through
+# LOCALAPPDATA, which the caller lets through to Wine's programs (see
+# scripts/test-windows.sh); on Linux they go to SCRATCH/state through
+# XDG_STATE_HOME. Each platform has undo rows of its own.
 # Without root the permission row and the mounted rows skip, or fail under
 # CI=true; the mounted rows need VELMORA_MOUNTS (tests/mounts/mount_table.sh).
 set -uo pipefail
@@ -99,6 +103,19 @@ fresh() { # a new empty folder below the scratch folder
 }
 
 mkdir -p "$scratch"
+if [ -n "$wine" ]; then
+    state=$scratch/state
+    rm -rf "$state"
+    mkdir -p "$state"
+    LOCALAPPDATA=$(seen "$state")
+    export LOCALAPPDATA
+else
+    # The records of passes go to a state folder of the table's own.
+    state=$scratch/state
+    rm -rf "$state"
+    mkdir -p "$state"
+    export XDG_STATE_HOME=$state
+fi
 try_help="Try 'velmora-cli --help' for more information.\n"
 
 # --- usage ---------------------------------------------------------------
@@ -235,6 +252,118 @@ else
         dry_run "dry run on $kind" "$dir"
         rm -rf "$dir"
     done
+fi
+
+# --- undo on Linux -------------------------------------------------------------
+# check_rows NAME EXIT ROWS STDERR -- ARGS...: as check, but the rows may come
+# in any order (the file system's listing order): ROWS lists the names alone,
+# sorted, one per line, and each row's number must be its place.
+check_rows() {
+    local name=$1 want_status=$2 want_rows=$3 want_err=$4
+    shift 5
+    run "$@"
+    local status=$?
+    [ "$status" = "$want_status" ] || fail "$name: exit $status, expected $want_status"
+    awk '{ if ($1 != NR) bad = 1; sub(/^[0-9]+ /, ""); print } END { exit bad }' "$out/stdout" |
+        LC_ALL=C sort >"$out/rows" || fail "$name: rows not numbered 1, 2, ...: $(cat -A "$out/stdout")"
+    printf '%b' "$want_rows" >"$out/want"
+    cmp -s "$out/want" "$out/rows" ||
+        fail "$name: rows are $(cat -A "$out/rows"), expected $(cat -A "$out/want")"
+    printf '%b' "$want_err" >"$out/want"
+    cmp -s "$out/want" "$out/stderr" ||
+        fail "$name: stderr is $(cat -A "$out/stderr"), expected $(cat -A "$out/want")"
+    echo "ok: $name"
+}
+if [ -z "$wine" ]; then
+    records() { find "$state/velmora" -maxdepth 1 -name '*.journal' | wc -l; }
+    check "--undo without a folder" 2 "" "velmora-cli: missing operand\n$try_help" -- --undo
+    check "--undo with a mode" 2 "" "velmora-cli: extra operand 'lower'\n$try_help" -- --undo /x lower
+    cafe=$(printf 'Caf\xe9 Menu.TXT') # not UTF-8: the bytes come back as they were
+    dir=$(fresh)
+    printf 'page' >"$dir/Index.HTML"
+    printf 'bytes' >"$dir/$cafe"
+    had=$(records)
+    run "$dir" lower || fail "undo: the pass failed"
+    [ "$(records)" = $((had + 1)) ] || fail "undo: the pass left no record in $state/velmora"
+    before=$(snapshot "$dir")
+    check_rows "--dry-run --undo changes nothing" 0 "Caf\xe9 Menu.TXT\nIndex.HTML\n" "" \
+        -- --dry-run --undo "$dir"
+    [ "$(snapshot "$dir")" = "$before" ] || fail "--dry-run --undo changed the folder"
+    check_rows "undo restores names byte for byte" 0 "Caf\xe9 Menu.TXT\nIndex.HTML\n" "" \
+        -- --undo "$dir"
+    [ "$(cat "$dir/Index.HTML" 2>/dev/null)" = page ] || fail "undo: Index.HTML is not back"
+    [ "$(cat "$dir/$cafe" 2>/dev/null)" = bytes ] || fail "undo: the name with byte 0xE9 is not back"
+    check "undo again: nothing left to take back" 2 "" \
+        "velmora-cli: $dir: no pass over this folder to take back\n" -- --undo "$dir"
+    printf 'another' >"$dir/Other.TXT"
+    run "$dir" lower || fail "undo of a replaced file: the pass failed"
+    # Made before the renamed one goes, so it cannot have that one's number.
+    printf 'a new file' >"$dir/new.txt"
+    mv "$dir/new.txt" "$dir/other.txt"
+    check_rows "undo keeps a file replaced since" 1 "Caf\xe9 Menu.TXT\nIndex.HTML\n" \
+        "velmora-cli: kept other.txt: not the file the pass renamed, or gone, since the pass\n" \
+        -- --undo "$dir"
+    [ "$(cat "$dir/other.txt")" = "a new file" ] || fail "undo: other.txt changed"
+fi
+
+# --- undo under Wine ----------------------------------------------------------
+if [ -n "$wine" ]; then
+    records() { find "$state/Velmora" -maxdepth 1 -name '*.journal' 2>/dev/null | wc -l; }
+    # Each file holds its own name. The names are written here in UTF-8, as
+    # typed (NFC); the rows come in Wine's listing order.
+    unicode="Ünïcode Ñame.TXT"
+    cjk="写真IMG.JPG"
+    dir=$(fresh)
+    for name in "$unicode" "$cjk" Index.HTML notes.txt; do printf '%s' "$name" >"$dir/$name"; done
+    mkdir "$dir/Images"
+    had=$(records)
+    check "undo: the pass it takes back" 0 \
+        "1 index.html\n2 notes.txt\n3 Ünïcode Ñame.txt\n4 写真img.jpg\n" "" -- "$(seen "$dir")" lower
+    [ "$(records)" = $((had + 1)) ] ||
+        fail "undo: the pass left no record in $state/Velmora; does LOCALAPPDATA reach Wine's programs?"
+    check "undo restores the names" 0 "1 Index.HTML\n2 Ünïcode Ñame.TXT\n3 写真IMG.JPG\n" "" \
+        -- --undo "$(seen "$dir")"
+    left=$(cd "$dir" && LC_ALL=C ls -A | tr '\n' '|')
+    [ "$left" = "Images|Index.HTML|notes.txt|Ünïcode Ñame.TXT|写真IMG.JPG|" ] ||
+        fail "undo: the folder holds $left"
+    for name in "$unicode" "$cjk" Index.HTML notes.txt; do
+        [ "$(cat "$dir/$name" 2>/dev/null)" = "$name" ] || fail "undo: $name does not hold its name"
+    done
+    [ "$(records)" = $((had + 2)) ] || fail "undo: the undo left no record of its own"
+    before=$(snapshot "$dir")
+    check "undo again: nothing left to take back" 2 "" \
+        "velmora-cli: $(seen "$dir"): no pass over this folder to take back\n" -- --undo "$(seen "$dir")"
+    [ "$(snapshot "$dir")" = "$before" ] || fail "undo again: the folder changed"
+    [ "$(records)" = $((had + 2)) ] || fail "undo again: a record was written"
+
+    dir=$(fresh)
+    for name in "$unicode" "$cjk" README.md; do printf '%s' "$name" >"$dir/$name"; done
+    run "$(seen "$dir")" lower || fail "undo after a dry run: the pass failed"
+    had=$(records)
+    before=$(snapshot "$dir")
+    check "--dry-run --undo changes nothing" 0 "1 README.md\n2 Ünïcode Ñame.TXT\n3 写真IMG.JPG\n" "" \
+        -- --dry-run --undo "$(seen "$dir")"
+    [ "$(snapshot "$dir")" = "$before" ] || fail "--dry-run --undo changed the folder"
+    [ "$(records)" = "$had" ] || fail "--dry-run --undo wrote a record"
+    check "undo after a dry run" 0 "1 README.md\n2 Ünïcode Ñame.TXT\n3 写真IMG.JPG\n" "" \
+        -- --undo "$(seen "$dir")"
+    left=$(cd "$dir" && LC_ALL=C ls -A | tr '\n' '|')
+    [ "$left" = "README.md|Ünïcode Ñame.TXT|写真IMG.JPG|" ] ||
+        fail "undo after a dry run: the folder holds $left"
+
+    # Another file in the place of one the pass renamed keeps its name. It is
+    # made before the renamed one goes, so it cannot have that one's number.
+    dir=$(fresh)
+    printf 'Index.HTML' >"$dir/Index.HTML"
+    printf 'Logo.PNG' >"$dir/Logo.PNG"
+    run "$(seen "$dir")" lower || fail "undo of a replaced file: the pass failed"
+    printf 'another file' >"$dir/new.tmp" && rm "$dir/index.html" && mv "$dir/new.tmp" "$dir/index.html"
+    check "undo: a file replaced since the pass keeps its name" 1 "1 Logo.PNG\n" \
+        "velmora-cli: kept index.html: not the file the pass renamed, or gone, since the pass\n" \
+        -- --undo "$(seen "$dir")"
+    left=$(cd "$dir" && LC_ALL=C ls -A | tr '\n' '|')
+    [ "$left" = "Logo.PNG|index.html|" ] || fail "undo of a replaced file: the folder holds $left"
+    [ "$(cat "$dir/index.html")" = "another file" ] || fail "undo of a replaced file: it changed"
 fi
 
 rm -rf "$scratch"/cli-*

@@ -32,15 +32,19 @@ testing::AssertionResult remount(const std::string& mount, const char* mode) {
     return testing::AssertionSuccess();
 }
 
-TEST(Faults, ReadOnlyRemountMidPassThenOneMorePassLosesNothing) {
-    // On exFAT a case-only rename takes two steps: the remount comes between.
-    VELMORA_MOUNTED_FOLDER(dir, "exfat_ro");
+// A remount read-only before the third rename of a pass (exFAT respells in
+// one step, ext4 renames with the refusing rename), then a writable pass:
+// nothing under a temporary name, every file under its old or new name.
+class ReadOnlyRemountTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(ReadOnlyRemountTest, ReadOnlyRemountMidPassThenOneMorePassLosesNothing) {
+    VELMORA_MOUNTED_FOLDER(dir, GetParam());
     const auto files = makeFiles(dir, 12);
     HookedFileSystem fs;
     int steps = 0;
     testing::AssertionResult readOnly = testing::AssertionFailure() << "no third step";
     fs.beforeCall = [&](const std::string& call) {
-        if (call.starts_with("rename .~velmora-") && ++steps == 3)
+        if ((call.starts_with("rename ") || call.starts_with("respell ")) && ++steps == 3)
             readOnly = remount(mount_dir, "ro");
     };
     RecordingSink first;
@@ -48,16 +52,18 @@ TEST(Faults, ReadOnlyRemountMidPassThenOneMorePassLosesNothing) {
     ASSERT_TRUE(remount(mount_dir, "rw"));
     ASSERT_TRUE(readOnly);
     Tally tally = checkFolder(dir, files);
-    tally.stranded = 0; // the read-only volume may hold one back
     RecordingSink second;
     const auto before = test::namesByContents(dir);
     runRenamingPass(dir.path(), true, 0, second);
     tally.add(checkFolder(dir, files, &second.rows, true, &before));
     for (const PlacedFile& file : files)
         EXPECT_EQ(dir.read(test::asciiCase(file.name, true)), file.contents);
-    std::printf("TALLY exfat read-only-remount %s\n", tally.text().c_str());
+    std::printf("TALLY %s read-only-remount %s\n", GetParam(), tally.text().c_str());
     EXPECT_TRUE(tally.clean()) << tally.text();
 }
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, ReadOnlyRemountTest, testing::Values("exfat_ro", "ext4_ro"),
+                         [](const auto& param) { return std::string(param.param); });
 
 TEST(Faults, FullExfatVolumeLosesNothing) {
     VELMORA_MOUNTED_FOLDER(dir, "exfat_full");
@@ -139,7 +145,8 @@ TEST_P(IntruderTest, AnotherProgramTakingTheNewNameAtAnyStepLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, IntruderTest,
-                         testing::Values("tmpfs", "exfat", "smb", "sshfs", "bindfs", "gocryptfs"),
+                         testing::Values("tmpfs", "exfat", "smb", "sshfs", "bindfs", "gocryptfs",
+                                         "rclone_off", "rclone_writes", "archivemount", "fusezip"),
                          [](const auto& param) { return std::string(param.param); });
 
 } // namespace

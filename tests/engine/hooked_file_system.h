@@ -101,6 +101,30 @@ private:
             log("finish " + temporary + " " + to);
             return real_->finishInterrupted(temporary, to);
         }
+        std::error_code listNames(const engine::platform::EntryVisitor& visit) override {
+            return list(visit);
+        }
+        std::error_code identify(const std::string& name,
+                                 engine::platform::FileIdentity& identity) override {
+            return real_->identify(name, identity);
+        }
+        bool numbersFilesStably() override { return real_->numbersFilesStably(); }
+        engine::platform::FolderIdentity identity() override { return real_->identity(); }
+        std::string path() override { return real_->path(); }
+        engine::platform::RenameResult
+        removeIfSame(const std::string& name,
+                     const engine::platform::FileIdentity& expected) override {
+            log("remove " + name);
+            return real_->removeIfSame(name, expected);
+        }
+        bool respellsInOneStep() override { return real_->respellsInOneStep(); }
+        void watchPlaceholders(engine::platform::PlaceholderWatch* watch) override {
+            real_->watchPlaceholders(watch);
+        }
+        void removeProbeLeftover(const std::string& name) override {
+            log("remove probe " + name);
+            real_->removeProbeLeftover(name);
+        }
 
     private:
         // A rename as the hooks have it: the hook runs first, then a refusal

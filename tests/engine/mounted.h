@@ -19,7 +19,10 @@ namespace velmora::test {
 // This kernel has no vfat, exfat, ntfs3, cifs or casefold drivers, so those
 // are not covered; FAT, exFAT, NTFS and the Samba share go through FUSE.
 // sshfs, bindfs and gocryptfs (over exFAT; its names are ciphertext, so it
-// keeps case) have no refusing rename.
+// keeps case) have no refusing rename. Neither have rclone (without and with
+// its write cache), archivemount and fuse-zip, whose link fails as well, each
+// with its own error (tests/mounts/mount_table.sh says which). All four keep
+// Index.HTML and index.html as two files, tried on each.
 struct MountKind {
     const char* name;
     bool ignoresCase;
@@ -27,9 +30,11 @@ struct MountKind {
 
 inline const std::vector<MountKind>& mountTable() {
     static const std::vector<MountKind> table{
-        {"tmpfs", false}, {"ext4", false},   {"xfs", false},       {"btrfs", false},
-        {"exfat", true},  {"fat", true},     {"ntfs", false},      {"smb", true},
-        {"sshfs", false}, {"bindfs", false}, {"gocryptfs", false},
+        {"tmpfs", false},         {"ext4", false},         {"xfs", false},
+        {"btrfs", false},         {"exfat", true},         {"fat", true},
+        {"ntfs", false},          {"smb", true},           {"sshfs", false},
+        {"bindfs", false},        {"gocryptfs", false},    {"rclone_off", false},
+        {"rclone_writes", false}, {"archivemount", false}, {"fusezip", false},
     };
     return table;
 }
@@ -131,9 +136,9 @@ struct PlacedFile {
 // by its contents, under its own name or one of its case maps; `rows`, when
 // given, are the last pass's rows, which must name files on disk in
 // `lowerMode`'s case, one for every file whose name that pass changed.
-inline Tally checkFolder(const TempFolder& dir, const std::vector<PlacedFile>& files,
-                         const std::vector<std::string>* rows = nullptr, bool lowerMode = true,
-                         const std::map<std::string, std::string>* before = nullptr) {
+inline Tally checkFolderImpl(const TempFolder& dir, const std::vector<PlacedFile>& files,
+                             const std::vector<std::string>* rows, bool lowerMode,
+                             const std::map<std::string, std::string>* before, bool afterKill) {
     Tally tally;
     tally.runs = 1;
     std::map<std::string, std::vector<std::string>> namesOf; // contents -> names
@@ -146,11 +151,17 @@ inline Tally checkFolder(const TempFolder& dir, const std::vector<PlacedFile>& f
     for (const PlacedFile& file : files) {
         const auto found = namesOf.find(file.contents);
         // A kill between the link of the new name and the removal of the
-        // temporary one leaves one file under both: the temporary name is
-        // counted as stranded above, and the next pass drops it.
+        // old one (or of a temporary one) leaves one file under both; the
+        // next pass must leave one, so only a check right after a kill
+        // takes two. A temporary name is counted as stranded above.
+        const auto ownName = [&file](const std::string& name) {
+            return looksTemporary(name) || name == file.name ||
+                   name == asciiCase(file.name, true) || name == asciiCase(file.name, false);
+        };
         const bool twoNamesOfAKill =
-            found != namesOf.end() && found->second.size() == 2 &&
-            looksTemporary(found->second[0]) != looksTemporary(found->second[1]);
+            afterKill && found != namesOf.end() && found->second.size() == 2 &&
+            ownName(found->second[0]) && ownName(found->second[1]) &&
+            !(looksTemporary(found->second[0]) && looksTemporary(found->second[1]));
         if (found == namesOf.end() || (found->second.size() != 1 && !twoNamesOfAKill)) {
             ++tally.lost;
             continue;
@@ -190,6 +201,18 @@ inline Tally checkFolder(const TempFolder& dir, const std::vector<PlacedFile>& f
         }
     }
     return tally;
+}
+
+inline Tally checkFolder(const TempFolder& dir, const std::vector<PlacedFile>& files,
+                         const std::vector<std::string>* rows = nullptr, bool lowerMode = true,
+                         const std::map<std::string, std::string>* before = nullptr) {
+    return checkFolderImpl(dir, files, rows, lowerMode, before, false);
+}
+
+// Right after a kill: one file may also show under two visible names, its
+// old and its new one, which the next pass or an undo settles.
+inline Tally checkFolderAfterKill(const TempFolder& dir, const std::vector<PlacedFile>& files) {
+    return checkFolderImpl(dir, files, nullptr, true, nullptr, true);
 }
 
 // Contents -> name, for the folder as it is now.

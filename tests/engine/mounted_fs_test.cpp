@@ -67,7 +67,7 @@ pid_t startCli(const std::string& folder, bool lowerMode) {
 // Runs velmora-cli on the folder under strace, with `inject` (an strace
 // fault: a delay or a signal at a chosen call); returns its pid, running.
 pid_t startCliUnderStrace(const std::string& folder, bool lowerMode, const std::string& calls,
-                          const std::string& inject) {
+                          const std::string& inject, const std::vector<std::string>& paths = {}) {
     const char* cli = VELMORA_CLI;
     const pid_t child = fork();
     if (child == 0) {
@@ -81,9 +81,20 @@ pid_t startCliUnderStrace(const std::string& folder, bool lowerMode, const std::
             (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string()) +
             "detect_leaks=0";
         setenv("ASAN_OPTIONS", options.c_str(), 1);
-        execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", ("trace=" + calls).c_str(), "-e",
-               ("inject=" + inject).c_str(), cli, folder.c_str(), lowerMode ? "lower" : "upper",
-               nullptr);
+        // -P: only the calls that name one of `paths` are traced, counted
+        // and tampered with.
+        std::vector<std::string> words{"strace", "-f", "-o", "/dev/null"};
+        for (const std::string& path : paths) {
+            words.push_back("-P");
+            words.push_back(path);
+        }
+        words.insert(words.end(), {"-e", "trace=" + calls, "-e", "inject=" + inject, cli, folder,
+                                   lowerMode ? "lower" : "upper"});
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execvp("strace", argv.data());
         _exit(127);
     }
     return child;
@@ -232,7 +243,7 @@ TEST_P(MountedTest, KillAtRandomMomentsThenOneMorePassLosesNothing) {
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
         ::kill(child, SIGKILL);
         waitFor(child);
-        Tally after = checkFolder(dir, files);
+        Tally after = checkFolderAfterKill(dir, files);
         after.stranded = 0; // a kill may leave some, for the next pass
         total.add(after);
     }
@@ -242,26 +253,48 @@ TEST_P(MountedTest, KillAtRandomMomentsThenOneMorePassLosesNothing) {
     RecordingSink sink;
     runRenamingPass(dir.path(), true, folderCount(dir.path()), sink);
     total.add(checkFolder(dir, files, &sink.rows, true, &before));
-    for (const PlacedFile& file : files)
-        EXPECT_EQ(dir.read(asciiCase(file.name, true)), file.contents);
+    // Each file under its new name; or, where a kill left an empty
+    // placeholder that no record shows as the pass's own (a kill between
+    // making it and recording it), and which recovery therefore leaves
+    // alone, under a visible name that says why.
+    const auto now = test::namesByContents(dir);
+    for (const PlacedFile& file : files) {
+        const auto found = now.find(file.contents);
+        ASSERT_NE(found, now.end()) << file.name;
+        EXPECT_TRUE(found->second == asciiCase(file.name, true) ||
+                    (setAsideFrom(found->second, file.name) &&
+                     dir.read(asciiCase(file.name, true)).empty()))
+            << file.name << " is " << found->second;
+    }
     report("kills then a pass", total);
 }
 
-// Another program makes the new name, exclusively, while ours sits under its
-// temporary name: strace holds the pass for 300 ms after its first rename,
-// as a descheduled process would be held. Nothing is replaced, and ours ends
-// under its old name or a visible set-aside name, never hidden.
+// Another program makes the new name, exclusively, while the pass is between
+// its steps: strace holds the pass for 300 ms after the first call of each
+// kind that names the file (the refusing rename, the link, the placeholder,
+// the rename to a temporary name or over the placeholder), as a descheduled
+// process would be held, and the other program tries as soon as the folder
+// shows a change. Nothing is replaced, and ours ends under its old or new
+// name or a visible set-aside name, never hidden.
 TEST_P(MountedTest, AnotherProcessTakingTheNameWhileTheFileIsAwayReplacesNothing) {
     constexpr int kRuns = 3;
+    // Where a rename over a placeholder would lose the file, files keep
+    // their names.
+    const bool keepsNames = kind() == "archivemount";
     Tally total;
     for (int run = 0; run < kRuns; ++run) {
         VELMORA_MOUNTED_FOLDER(dir, kind());
         dir.write("ReadMe.TXT", "ours #" + std::to_string(run));
-        const pid_t child =
-            startCliUnderStrace(dir.path(), true, "renameat", "renameat:delay_exit=300000:when=1");
+        const std::set<std::string> start = dir.names();
+        const pid_t child = startCliUnderStrace(
+            dir.path(), true, "renameat,renameat2,linkat,openat",
+            "renameat,renameat2,linkat,openat:delay_exit=300000:when=1",
+            {dir / "ReadMe.TXT", dir / "readme.txt", "ReadMe.TXT", "readme.txt"});
         bool made = false;
-        for (int wait = 0; wait < 400 && !made; ++wait) {
-            if (hasTemporary(dir)) {
+        int status = 0;
+        bool ended = false;
+        for (int wait = 0; wait < 5000 && !ended; ++wait) {
+            if (dir.names() != start) {
                 const int fd =
                     open((dir / "readme.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
                 if (fd >= 0) {
@@ -270,13 +303,15 @@ TEST_P(MountedTest, AnotherProcessTakingTheNameWhileTheFileIsAwayReplacesNothing
                 }
                 break;
             }
+            ended = waitpid(child, &status, WNOHANG) == child;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         // Where their file came first, ours kept its name or was set aside,
         // and the console program says so by its exit status.
-        const int status = waitFor(child);
+        if (!ended)
+            status = waitFor(child);
         EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), made ? 1 : 0);
+        EXPECT_EQ(WEXITSTATUS(status), made || keepsNames ? 1 : 0);
         std::vector<PlacedFile> files{{"ReadMe.TXT", "ours #" + std::to_string(run)}};
         if (made)
             files.push_back({"readme.txt", "theirs"});
@@ -293,9 +328,10 @@ TEST_P(MountedTest, AnotherProcessTakingTheNameWhileTheFileIsAwayReplacesNothing
     report("intruder while away (strace delay)", total);
 }
 
-// A kill between the link of the new name and the removal of the temporary
-// one (strace sends SIGKILL as the removal starts), then one more pass: one
-// name, the right one, with the right contents. Only where links serve as the
+// A kill between the link of the new name and the removal of the old one
+// (strace sends SIGKILL as the removal of the old name starts): one file
+// under both names, no temporary name; then one more pass leaves one name,
+// the right one, with the right contents. Only where links serve as the
 // refusing rename.
 TEST_P(MountedTest, KillBetweenLinkAndRemovalThenOneMorePassLeavesOneName) {
     if (kind() != "sshfs" && kind() != "bindfs" && kind() != "ntfs")
@@ -304,10 +340,18 @@ TEST_P(MountedTest, KillBetweenLinkAndRemovalThenOneMorePassLeavesOneName) {
     for (const int at : {1, 2, 5}) {
         VELMORA_MOUNTED_FOLDER(dir, kind());
         const auto files = makeFiles(dir, mixedNames(6));
-        const pid_t child = startCliUnderStrace(
-            dir.path(), true, "unlinkat", "unlinkat:signal=SIGKILL:when=" + std::to_string(at));
+        std::vector<std::string> oldNames;
+        for (const PlacedFile& file : files) {
+            oldNames.push_back(file.name);
+            oldNames.push_back(dir / file.name);
+        }
+        const pid_t child =
+            startCliUnderStrace(dir.path(), true, "unlinkat",
+                                "unlinkat:signal=SIGKILL:when=" + std::to_string(at), oldNames);
         waitFor(child);
-        EXPECT_TRUE(hasTemporary(dir)) << "the kill came between the two calls";
+        EXPECT_FALSE(hasTemporary(dir));
+        EXPECT_EQ(dir.names().size(), files.size() + 1) << "the kill came between the two calls";
+        total.add(checkFolderAfterKill(dir, files));
         RecordingSink sink;
         const auto before = test::namesByContents(dir);
         runRenamingPass(dir.path(), true, 0, sink);

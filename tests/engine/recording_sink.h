@@ -36,6 +36,17 @@ struct RecordingSink final : engine::RowSink {
         setAsides.push_back(std::string(oldName) + " -> " + std::string(now) + " (" +
                             std::string(reason) + ")");
     }
+    std::vector<std::error_code> recordErrors;
+    void recordFailed(std::string_view /*folder*/, std::error_code error) override {
+        recordErrors.push_back(error);
+    }
+    // "OLD -> NOW" per file left under a temporary name.
+    std::vector<std::string> strandedFiles;
+    void stranded(std::string_view oldName, std::string_view now, std::error_code) override {
+        strandedFiles.push_back(std::string(oldName) + " -> " + std::string(now));
+    }
+    bool nothingToUndoTold = false;
+    void nothingToUndo() override { nothingToUndoTold = true; }
 };
 
 } // namespace velmora::test

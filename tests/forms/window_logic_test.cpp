@@ -1,5 +1,6 @@
 // The window logic, case by case, against a fake window that records what it
 // is told. The same table runs on Linux and, built for Windows, under Wine.
+#include "engine/renaming_pass.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 
@@ -7,9 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -32,6 +35,7 @@ public:
     }
     std::string folderText() const override { return folder_; }
     void setFolderText(const std::string& text) override { folder_ = text; }
+    void forgetTyping() override { log("forget"); }
     void clearRows() override { rows_.clear(); }
     void appendRows(velmora::forms::ListRows&& rows) override {
         for (std::size_t row = 0; row < rows.size(); ++row)
@@ -109,8 +113,14 @@ private:
     std::function<void()> done_;
 };
 
+// A name of 255 bytes, the longest most file systems take.
+const std::string kLongName = std::string(251, 'N') + ".Txt";
+
 // Folders the steps name as $site (three files to rename, and a subfolder),
-// $pair (two files) and $empty.
+// $pair (two files), $empty, $mixed (awkward names, a hidden file and one
+// already in upper case) and, where names are bytes, $bytes (a name that is
+// not UTF-8, and a name of 255 bytes). Each case has a state folder of its
+// own, where the passes' records go, in place of the user's.
 class Folders {
 public:
     Folders() {
@@ -120,8 +130,17 @@ public:
         fs::create_directories(root_ / "site" / "Sub");
         make("pair", {"D.TXT", "E.TXT"});
         make("empty", {});
+        make("mixed", {"MiXeD.TxT", "ReadMe", "a.b.C", "Space Name.TXT", "UPPER", ".Hidden"});
+#ifndef _WIN32
+        make("bytes", {"\xC9T\xC9.TXT", kLongName});
+#endif
+        fs::create_directories(root_ / "state");
+        if (const char* before = std::getenv(kStateVariable))
+            stateBefore_ = before;
+        setState((root_ / "state").string().c_str());
     }
     ~Folders() {
+        setState(stateBefore_ ? stateBefore_->c_str() : nullptr);
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
@@ -130,7 +149,7 @@ public:
 
     // Replaces each $name by that folder's text.
     std::string expand(std::string text) const {
-        for (const char* name : {"site", "pair", "empty"}) {
+        for (const char* name : {"site", "pair", "empty", "mixed", "bytes"}) {
             const std::string key = std::string("$") + name;
             for (std::size_t at; (at = text.find(key)) != std::string::npos;)
                 text.replace(at, key.size(), (root_ / name).string());
@@ -138,13 +157,37 @@ public:
         return text;
     }
 
+    // The names in a folder, files and subfolders, in byte order.
+    static std::vector<std::string> namesIn(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
 private:
+#ifdef _WIN32
+    static constexpr const char* kStateVariable = "LOCALAPPDATA";
+    static void setState(const char* value) {
+        _putenv_s(kStateVariable, value ? value : "");
+    }
+#else
+    static constexpr const char* kStateVariable = "XDG_STATE_HOME";
+    static void setState(const char* value) {
+        if (value)
+            setenv(kStateVariable, value, 1);
+        else
+            unsetenv(kStateVariable);
+    }
+#endif
     void make(const std::string& name, const std::vector<std::string>& files) {
         fs::create_directories(root_ / name);
         for (const std::string& file : files)
             std::ofstream(root_ / name / file) << file;
     }
     fs::path root_;
+    std::optional<std::string> stateBefore_;
 };
 
 struct Case {
@@ -152,7 +195,11 @@ struct Case {
     // Handlers by the control they belong to: an idle image's name is a move
     // over it, a lit image's name or UPin / LOin a click; "type:TEXT" sets
     // the folder box, "answer:TEXT" the dialog's next answer; "hold" keeps
-    // the next pass waiting until "finish"; "FormCloseQuery" notes its answer.
+    // the next pass waiting until "finish"; "FormCloseQuery" notes its
+    // answer; "UndoKey" notes "took" or "left" as it took the key or not;
+    // "earlier-pass:FOLDER" renames the folder to lower case as another
+    // window did before this one, and "remove-files:FOLDER" removes its
+    // plain files.
     std::vector<std::string> steps;
     const char* shown;
     const char* calls = "";
@@ -162,6 +209,9 @@ struct Case {
     std::vector<std::string> rows = {};
     int rowCount = -1;              // checked when rows alone do not tell it
     const char* progress = nullptr; // unchecked when null
+    // The names in a folder, in byte order; unchecked when filesIn is null.
+    const char* filesIn = nullptr;
+    std::vector<std::string> files = {};
 };
 
 // Failures name the row, not its bytes.
@@ -194,6 +244,19 @@ void run(velmora::forms::TMainForm& form, FakeMainView& view, const std::string&
         view.finish();
     } else if (step == "FormCloseQuery") {
         view.note(form.FormCloseQuery() ? "may-close" : "stays");
+    } else if (step == "UndoKey") {
+        view.note(form.UndoKey() ? "took" : "left");
+    } else if (step.rfind("earlier-pass:", 0) == 0) {
+        struct : velmora::engine::RowSink {
+            void appendRow(std::string_view) override {}
+            void showList() override {}
+        } unheard;
+        velmora::engine::runRenamingPass(step.substr(13), true, velmora::engine::kUncapped,
+                                         unheard);
+    } else if (step.rfind("remove-files:", 0) == 0) {
+        for (const auto& entry : fs::directory_iterator(step.substr(13)))
+            if (entry.is_regular_file())
+                fs::remove(entry.path());
     } else {
         const auto handler = handlerOf(step);
         ASSERT_NE(handler, nullptr) << "no handler for " << step;
@@ -228,6 +291,9 @@ TEST_P(MainLogic, Steps) {
     }
     if (c.progress != nullptr) {
         EXPECT_EQ(view.progress(), c.progress);
+    }
+    if (c.filesIn != nullptr) {
+        EXPECT_EQ(Folders::namesIn(folders.expand(c.filesIn)), c.files);
     }
 }
 
@@ -272,7 +338,7 @@ const Case kCases[] = {
     {"find_after_listing_empties_list_and_box",
      {"type:$site", "RenameIn", "RenameAc", "answer:", "FindIn", "FindAc"},
      "LOac",
-     "busy idle pick(Select folder box= rows=0)",
+     "busy idle forget pick(Select folder box= rows=0)",
      true,
      0,
      ""},
@@ -280,7 +346,7 @@ const Case kCases[] = {
     {"rename_lower_after_find",
      {"answer:$site", "FindIn", "FindAc", "RenameIn", "RenameAc"},
      "LOac ListView",
-     "pick(Select folder box= rows=0) busy idle",
+     "pick(Select folder box= rows=0) busy idle forget",
      true,
      3,
      "$site",
@@ -288,7 +354,7 @@ const Case kCases[] = {
     {"rename_upper_without_find_has_no_cap",
      {"type:$site", "UPin", "RenameIn", "RenameAc"},
      "ListView UPac",
-     "busy idle",
+     "busy idle forget",
      false,
      0,
      "$site",
@@ -296,7 +362,7 @@ const Case kCases[] = {
     {"rename_capped_by_count_of_found_folder",
      {"answer:$pair", "FindIn", "FindAc", "type:$site", "RenameIn", "RenameAc"},
      "LOac ListView",
-     "pick(Select folder box= rows=0) busy idle",
+     "pick(Select folder box= rows=0) busy idle forget",
      true,
      2,
      "$site",
@@ -305,7 +371,7 @@ const Case kCases[] = {
     {"rename_twice_lists_again",
      {"type:$site", "RenameIn", "RenameAc", "RenameIn", "RenameAc"},
      "LOac ListView",
-     "busy idle busy idle",
+     "busy idle forget busy idle forget",
      true,
      0,
      "$site",
@@ -313,7 +379,7 @@ const Case kCases[] = {
     {"rename_of_nothing_keeps_list_hidden",
      {"type:$empty", "RenameIn", "RenameAc"},
      "LOac",
-     "busy idle"},
+     "busy idle forget"},
     {"rename_after_box_emptied_does_nothing",
      {"type:$site", "RenameIn", "type:", "RenameAc"},
      "LOac RenameAc",
@@ -325,7 +391,7 @@ const Case kCases[] = {
     {"pass_shows_progress_then_takes_it_away",
      {"type:$site", "RenameIn", "RenameAc"},
      "LOac ListView",
-     "busy idle",
+     "busy idle forget",
      true,
      0,
      "$site",
@@ -336,7 +402,7 @@ const Case kCases[] = {
      {"type:$site", "hold", "RenameIn", "RenameAc", "answer:$pair", "FindIn", "FindAc", "RenameAc",
       "finish"},
      "FindAc LOac ListView",
-     "busy idle",
+     "busy idle forget",
      true,
      0,
      "$site",
@@ -353,6 +419,116 @@ const Case kCases[] = {
      -1,
      "0/3 -"},
     {"idle_window_may_close", {"FormCloseQuery"}, "LOac", "may-close"},
+    // Ctrl+Z that the folder box left to the window.
+    {.name = "undo_after_find_and_rename_restores_names",
+     .steps = {"answer:$site", "FindIn", "FindAc", "RenameIn", "RenameAc", "UndoKey"},
+     .shown = "LOac ListView",
+     .calls = "pick(Select folder box= rows=0) busy idle forget busy idle took",
+     .foundCount = 3,
+     .folder = "$site",
+     .rows = {"A.TXT", "B.Txt", "Cc.TXT"},
+     .filesIn = "$site",
+     .files = {"A.TXT", "B.Txt", "Cc.TXT", "Sub"}},
+    {.name = "undo_restores_awkward_names_byte_for_byte",
+     .steps = {"type:$mixed", "UPin", "RenameIn", "RenameAc", "UndoKey"},
+     .shown = "ListView UPac",
+     .calls = "busy idle forget busy idle took",
+     .lowerMode = false,
+     .folder = "$mixed",
+     .rows = {"MiXeD.TxT", "ReadMe", "Space Name.TXT", "a.b.C"},
+     .filesIn = "$mixed",
+     .files = {".Hidden", "MiXeD.TxT", "ReadMe", "Space Name.TXT", "UPPER", "a.b.C"}},
+#ifndef _WIN32
+    {.name = "undo_restores_names_that_are_not_text",
+     .steps = {"type:$bytes", "RenameIn", "RenameAc", "UndoKey"},
+     .shown = "LOac ListView",
+     .calls = "busy idle forget busy idle took",
+     .folder = "$bytes",
+     .rows = {kLongName, "\xC9T\xC9.TXT"},
+     .filesIn = "$bytes",
+     .files = {kLongName, "\xC9T\xC9.TXT"}},
+#endif
+    {.name = "undo_takes_each_rename_back_once",
+     .steps = {"type:$site", "RenameIn", "RenameAc", "UndoKey", "UndoKey"},
+     .shown = "LOac ListView",
+     .calls = "busy idle forget busy idle took left",
+     .folder = "$site",
+     .rows = {"A.TXT", "B.Txt", "Cc.TXT"},
+     .filesIn = "$site",
+     .files = {"A.TXT", "B.Txt", "Cc.TXT", "Sub"}},
+    {.name = "undo_takes_back_two_renames_newest_first",
+     .steps = {"type:$site", "RenameIn", "RenameAc", "UPin", "RenameIn", "RenameAc", "UndoKey",
+               "UndoKey", "UndoKey"},
+     .shown = "ListView UPac",
+     .calls = "busy idle forget busy idle forget busy idle took busy idle took left",
+     .lowerMode = false,
+     .folder = "$site",
+     .rows = {"A.TXT", "B.Txt", "Cc.TXT"},
+     .filesIn = "$site",
+     .files = {"A.TXT", "B.Txt", "Cc.TXT", "Sub"}},
+    {.name = "undo_without_rename_does_nothing",
+     .steps = {"type:$site", "UndoKey"},
+     .shown = "LOac",
+     .calls = "left",
+     .filesIn = "$site",
+     .files = {"A.TXT", "B.Txt", "Cc.TXT", "Sub"}},
+    {.name = "undo_without_rename_leaves_earlier_pass",
+     .steps = {"earlier-pass:$site", "type:$site", "UndoKey"},
+     .shown = "LOac",
+     .calls = "left",
+     .filesIn = "$site",
+     .files = {"Sub", "a.txt", "b.txt", "cc.txt"}},
+    {.name = "undo_reaches_no_pass_before_the_window_began",
+     .steps = {"earlier-pass:$site", "type:$site", "UPin", "RenameIn", "RenameAc", "UndoKey",
+               "UndoKey"},
+     .shown = "ListView UPac",
+     .calls = "busy idle forget busy idle took left",
+     .lowerMode = false,
+     .rows = {"a.txt", "b.txt", "cc.txt"},
+     .filesIn = "$site",
+     .files = {"Sub", "a.txt", "b.txt", "cc.txt"}},
+    {.name = "undo_after_find_forgets_rename",
+     .steps = {"type:$site", "RenameIn", "RenameAc", "answer:$pair", "FindIn", "FindAc", "UndoKey"},
+     .shown = "LOac",
+     .calls = "busy idle forget pick(Select folder box= rows=0) left",
+     .foundCount = 2,
+     .folder = "$pair",
+     .filesIn = "$site",
+     .files = {"Sub", "a.txt", "b.txt", "cc.txt"}},
+    {.name = "undo_after_rename_of_names_in_case_leaves_earlier_pass",
+     .steps = {"earlier-pass:$site", "type:$site", "RenameIn", "RenameAc", "UndoKey"},
+     .shown = "LOac ListView",
+     .calls = "busy idle forget left",
+     .rows = {"a.txt", "b.txt", "cc.txt"},
+     .filesIn = "$site",
+     .files = {"Sub", "a.txt", "b.txt", "cc.txt"}},
+    {.name = "undo_after_rename_of_nothing_is_left",
+     .steps = {"type:$empty", "RenameIn", "RenameAc", "UndoKey"},
+     .shown = "LOac",
+     .calls = "busy idle forget left"},
+    {.name = "undo_restoring_nothing_leaves_list_shown_and_empty",
+     .steps = {"type:$site", "RenameIn", "RenameAc", "remove-files:$site", "UndoKey"},
+     .shown = "LOac ListView",
+     .calls = "busy idle forget busy idle took",
+     .filesIn = "$site",
+     .files = {"Sub"}},
+    {.name = "undo_running_ignores_keys_find_and_rename",
+     .steps = {"type:$site", "RenameIn", "RenameAc", "UPin", "RenameIn", "RenameAc", "hold",
+               "UndoKey", "UndoKey", "answer:$pair", "FindIn", "FindAc", "RenameAc", "finish"},
+     .shown = "FindAc ListView UPac",
+     .calls = "busy idle forget busy idle forget busy took left idle",
+     .lowerMode = false,
+     .folder = "$site",
+     .rows = {"a.txt", "b.txt", "cc.txt"},
+     .filesIn = "$site",
+     .files = {"Sub", "a.txt", "b.txt", "cc.txt"}},
+    {.name = "undo_running_keeps_window_until_stopped_then_closes",
+     .steps = {"type:$site", "RenameIn", "RenameAc", "hold", "UndoKey", "CloseIn", "CloseAc",
+               "FormCloseQuery", "finish", "FormCloseQuery"},
+     .shown = "LOac ListView",
+     .calls = "busy idle forget busy took stays idle close may-close",
+     .filesIn = "$site",
+     .files = {"Sub", "a.txt", "b.txt", "cc.txt"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MainLogic, testing::ValuesIn(kCases),

@@ -11,13 +11,20 @@
 # vfat, exfat, ntfs3, cifs or casefold drivers: those stay untested. sshfs
 # (over an sshd of the test's own), bindfs over ext4 and gocryptfs over exFAT
 # are FUSE drivers with no refusing rename: the first two have hard links, the
-# last has none. robind (a read-only bind mount of DIR/robind-src) and squashfs
+# last has none. rclone_off and rclone_writes (rclone serving a folder of the
+# test's own, without and with its write cache), archivemount (a tar) and
+# fusezip (fuse-zip on a zip) have neither: their link fails too (see
+# below). Their daemons run outside the namespace: they need no network.
+# robind (a read-only bind mount of DIR/robind-src) and squashfs
 # (an image of DIR/squashfs-src, made here) cannot be written at all.
 set -u
-action=$1 dir=$2
+# Absolute, as /proc/mounts names it: down finds each mount by that name.
+action=$1 dir=$(realpath -m -- "$2")
 # exfat_ro and exfat_full are spare exFAT volumes for the tests that remount
-# one read-only or fill it up, away from the tests running beside them.
-kinds=(tmpfs ext4 xfs btrfs exfat fat ntfs smb sshfs bindfs gocryptfs robind squashfs exfat_ro exfat_full)
+# one read-only or fill it up, and ext4_ro a spare ext4 one to remount, away
+# from the tests running beside them.
+kinds=(tmpfs ext4 xfs btrfs exfat fat ntfs smb sshfs bindfs gocryptfs rclone_off rclone_writes
+       archivemount fusezip robind squashfs exfat_ro exfat_full ext4_ro)
 # A caller may ask for fewer (the system-call benchmark).
 [ -n "${VELMORA_MOUNT_KINDS:-}" ] && read -ra kinds <<<"$VELMORA_MOUNT_KINDS"
 # Mounts under the ones above, taken down after them.
@@ -155,6 +162,107 @@ mount_gocryptfs() {
         </dev/null >/dev/null 2>&1
 }
 
+# Measured here with rclone 1.60, archivemount 0.8.7 and fuse-zip 0.5.0, on
+# all four alike unless said:
+# - Case-sensitive: Index.HTML and index.html are two files.
+# - renameat2 with RENAME_NOREPLACE: EINVAL (the EEXIST for a name that
+#   exists comes from the kernel, before the driver sees the flag).
+# - link: EIO on rclone, ENOENT on archivemount, EPERM on fuse-zip.
+# - A plain rename works, a case-only one too. Onto an existing file, rclone
+#   and fuse-zip replace it; archivemount answers success but drops the file
+#   renamed and leaves the other as it was, even an empty one: the renamed
+#   file's contents are gone.
+# - Contents and listings are right at once after renames made through the
+#   mount, on a fresh descriptor and on a rewound one.
+# - rclone keeps its listing of the source folder for --dir-cache-time (five
+#   minutes by default): a rename made in the source beside the mount stays
+#   unseen that long, and with 0s shows at once. The local backend cannot be
+#   polled for changes, so --poll-interval 0.
+# - archivemount writes the tar back at unmount, where a file made since
+#   the mount keeps the name it was made under; nosave skips that, and the
+#   mount stays writable. It keeps a copy of each file written in /tmp,
+#   whatever TMPDIR says, and removes it only when the file is removed
+#   through the mount, so down empties the mount first.
+
+# Starts a FUSE driver in the foreground in a session of its own, its pid in
+# DIR/KIND.daemon for down, and waits for its mount. Daemons keep no
+# descriptor of the caller's (ctest waits for its pipe to close).
+start_daemon() { # kind command...
+    local kind=$1
+    shift
+    setsid "$@" </dev/null >"$dir/$kind.log" 2>&1 &
+    echo $! >"$dir/$kind.daemon"
+    local i
+    for i in $(seq 100); do
+        grep -qs " $dir/$kind " /proc/mounts && return 0
+        alive "$(cat "$dir/$kind.daemon")" || break
+        sleep 0.1
+    done
+    log "$kind: $1 did not mount: $(tail -n 3 "$dir/$kind.log")"
+    return 1
+}
+
+# Running, not just a zombie that nobody has reaped yet.
+alive() { # pid
+    local state
+    state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1) || return 1
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
+# After its mount is gone a driver ends by itself; one that does not (a lazy
+# unmount still in use, or a mount that never came up) is ended. Only by the
+# pid recorded, and only while that process still names its mount point.
+stop_daemon() { # kind
+    local file=$dir/$1.daemon pid i
+    [ -f "$file" ] || return 0
+    pid=$(cat "$file")
+    for i in $(seq 50); do
+        alive "$pid" || break
+        sleep 0.1
+    done
+    if alive "$pid" && tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qxF "$dir/$1"; then
+        kill -TERM "$pid" 2>/dev/null
+        for i in $(seq 20); do
+            alive "$pid" || break
+            sleep 0.1
+        done
+        alive "$pid" && kill -KILL "$pid" 2>/dev/null
+    fi
+    rm -f "$file"
+}
+
+# rclone serving a folder of the test's own. It needs no remote, so its config
+# is empty: root's own is never read.
+mount_rclone() { # kind cache-mode
+    local kind=$1 mode=$2
+    rm -rf "$dir/$kind-src" "$dir/$kind-cache"
+    mkdir -p "$dir/$kind-src" "$dir/$kind-cache"
+    start_daemon "$kind" rclone mount --config /dev/null --cache-dir "$dir/$kind-cache" \
+        --vfs-cache-mode "$mode" --dir-cache-time 0s --poll-interval 0 \
+        "$dir/$kind-src" "$dir/$kind"
+}
+
+# The archives hold the marker file, so it shows that they were read.
+mount_archivemount() {
+    rm -rf "$dir/archivemount-src"
+    mkdir -p "$dir/archivemount-src"
+    touch "$dir/archivemount-src/.velmora-mounted"
+    tar -C "$dir/archivemount-src" -cf "$dir/archivemount.tar" .velmora-mounted || return 1
+    start_daemon archivemount archivemount -f -o nosave "$dir/archivemount.tar" "$dir/archivemount"
+}
+
+mount_fusezip() {
+    python3 - "$dir/fusezip.zip" <<'PY' || return 1
+import stat, sys, zipfile
+# A plain file's type and mode: fuse-zip answers EIO for an entry without.
+marker = zipfile.ZipInfo(".velmora-mounted")
+marker.external_attr = (stat.S_IFREG | 0o644) << 16
+with zipfile.ZipFile(sys.argv[1], "w") as archive:
+    archive.writestr(marker, "")
+PY
+    start_daemon fusezip fuse-zip -f "$dir/fusezip.zip" "$dir/fusezip"
+}
+
 # A folder for the read-only tests: files in and out of case, and a folder.
 read_only_files() {
     mkdir -p "$1/case/Sub"
@@ -174,7 +282,8 @@ up_one() {
     mkdir -p "$dir/$kind"
     case $kind in
     tmpfs) mount -t tmpfs -o size=64M tmpfs "$dir/tmpfs" ;;
-    ext4) loop_image ext4 64M mkfs.ext4 -q -F && mount "$(cat "$dir/ext4.dev")" "$dir/ext4" ;;
+    ext4 | ext4_ro) loop_image "$kind" "$([ "$kind" = ext4 ] && echo 64M || echo 8M)" mkfs.ext4 -q -F &&
+        mount "$(cat "$dir/$kind.dev")" "$dir/$kind" ;;
     xfs) loop_image xfs 300M mkfs.xfs -q -f && mount "$(cat "$dir/xfs.dev")" "$dir/xfs" ;;
     btrfs) loop_image btrfs 128M mkfs.btrfs -q -f && mount "$(cat "$dir/btrfs.dev")" "$dir/btrfs" ;;
     exfat | exfat_ro | exfat_full)
@@ -189,6 +298,10 @@ up_one() {
         loop_image bindfs-store 32M mkfs.ext4 -q -F && mount "$(cat "$dir/bindfs-store.dev")" "$dir/bindfs-store" &&
             bindfs "$dir/bindfs-store" "$dir/bindfs" </dev/null >/dev/null 2>&1 ;;
     gocryptfs) mount_gocryptfs ;;
+    rclone_off) mount_rclone rclone_off off ;;
+    rclone_writes) mount_rclone rclone_writes writes ;;
+    archivemount) mount_archivemount ;;
+    fusezip) mount_fusezip ;;
     robind)
         rm -rf "$dir/robind-src" && read_only_files "$dir/robind-src" &&
             mount --bind "$dir/robind-src" "$dir/robind" && mount -o remount,bind,ro "$dir/robind" ;;
@@ -202,15 +315,20 @@ up_one() {
 down() {
     local kind
     for kind in "${kinds[@]}" "${stores[@]}"; do
+        if [ "$kind" = archivemount ] && grep -qs " $dir/$kind fuse.archivemount " /proc/mounts; then
+            timeout 30 find "$dir/$kind" -mindepth 1 -delete 2>/dev/null
+        fi
         # /proc/mounts also knows a FUSE mount whose driver has died.
         if grep -qs " $dir/$kind " /proc/mounts; then
             umount "$dir/$kind" 2>/dev/null || umount -l "$dir/$kind"
         fi
+        stop_daemon "$kind"
         if [ -f "$dir/$kind.dev" ]; then
             losetup -d "$(cat "$dir/$kind.dev")" 2>/dev/null
             rm -f "$dir/$kind.dev"
         fi
-        rm -f "$dir/$kind.img"
+        rm -rf "$dir/$kind.img" "$dir/$kind.log" "$dir/$kind-src" "$dir/$kind-cache" \
+            "$dir/$kind.tar" "$dir/$kind.zip"
     done
     if [ -f "$dir/smb.pid" ]; then
         # smbd and its children share one session.

@@ -1,5 +1,5 @@
-// Find and Rename against real folders, with the folder dialog answered by
-// an injected picker.
+// Find, Rename and Ctrl+Z against real folders, with the folder dialog
+// answered by an injected picker.
 #include "testing/qt/window_controls.h"
 #include "tests/ui/test_main.h"
 #include "tests/ui/window_driver.h"
@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -58,6 +61,10 @@ private slots:
     void renameTwice();
     void emptiedBoxRenameDoesNothing();
     void realDialogAnswers();
+    void renameLeavesBoxAsItWas_data();
+    void renameLeavesBoxAsItWas();
+    void ctrlZ_data();
+    void ctrlZ();
 
 private:
     // Light the button with the pointer and click it, as a user does. False
@@ -66,6 +73,9 @@ private:
     [[nodiscard]] bool find(const QString& answer);
     [[nodiscard]] bool rename();
     QStringList rows() const;
+    // Ctrl+Z as the keyboard gives it to the window, then the wait for an
+    // undo it started to end. False when one did not end.
+    [[nodiscard]] bool pressCtrlZ();
 
     std::unique_ptr<QTemporaryDir> temp_;
     std::unique_ptr<TMainForm> form_;
@@ -116,6 +126,12 @@ bool CommandsTest::rename() {
     clickAt(*form_, centreOf(*c.RenameAc));
     // The pass runs aside; its end hides the button.
     return QTest::qWaitFor([&] { return !c.RenameAc->isVisible(); }, 10000);
+}
+
+bool CommandsTest::pressCtrlZ() {
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    // The busy pointer goes when the undo ends.
+    return QTest::qWaitFor([] { return QGuiApplication::overrideCursor() == nullptr; }, 10000);
 }
 
 // "number name" per row, in list order.
@@ -300,6 +316,141 @@ void CommandsTest::realDialogAnswers() {
     QCOMPARE(caption, QStringLiteral("Select folder"));
     QCOMPARE(controlsOf(form).FolderEdit->text(), site);
     QCOMPARE(form.foundCount(), 2);
+}
+
+// The box looks after a Rename as it did before: the same text, caret,
+// selection and scroll, pixel for pixel; only its typing is forgotten.
+void CommandsTest::renameLeavesBoxAsItWas_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("caret");
+    const QString twelve = "TwelveLetter";
+    // 80 characters, wider than the box: typing it scrolls the box to its end.
+    const QString wide = "A folder whose name is far wider than the box at the top of the window, "
+                         "typed.ZZ";
+    QTest::newRow("caret/end") << twelve << -1 << 0 << 12;
+    QTest::newRow("caret/middle") << twelve << 4 << 0 << 4;
+    QTest::newRow("selection/forward") << twelve << 2 << 5 << 7;
+    QTest::newRow("selection/backward") << twelve << 7 << -5 << 2;
+    QTest::newRow("scrolled/caret-end") << wide << -1 << 0 << 80;
+    QTest::newRow("scrolled/caret-in-view") << wide << 74 << 0 << 74;
+    QTest::newRow("scrolled/selection-in-view") << wide << 79 << -6 << 73;
+}
+
+void CommandsTest::renameLeavesBoxAsItWas() {
+    QFETCH(QString, folder);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(int, caret);
+    // A caret that does not blink, so that two pictures of the box compare.
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    // The folder typed, in the current folder.
+    const QString current = QDir::currentPath();
+    const auto back = qScopeGuard([&] {
+        QDir::setCurrent(current);
+        QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
+    });
+    QVERIFY(QDir::setCurrent(temp_->path()));
+    QVERIFY(makeFiles(temp_->filePath(folder), {"A1"}));
+    const auto c = controlsOf(*form_);
+    QTest::keyClicks(c.FolderEdit, folder);
+    QVERIFY(c.FolderEdit->isUndoAvailable());
+    // Painted as typed: a wide text scrolled to its end.
+    (void)c.FolderEdit->grab();
+    if (start >= 0 && length == 0)
+        c.FolderEdit->setCursorPosition(start);
+    else if (start >= 0)
+        c.FolderEdit->setSelection(start, length);
+    const QString selected = c.FolderEdit->selectedText();
+    const QImage before = c.FolderEdit->grab().toImage();
+
+    QVERIFY(rename());
+    QCOMPARE(filesIn(temp_->filePath(folder)), QStringList{"a1"});
+    QCOMPARE(c.FolderEdit->text(), folder);
+    QCOMPARE(c.FolderEdit->cursorPosition(), caret);
+    QCOMPARE(c.FolderEdit->selectedText(), selected);
+    QCOMPARE(c.FolderEdit->grab().toImage(), before);
+    QVERIFY(!c.FolderEdit->isUndoAvailable());
+    QVERIFY(!c.FolderEdit->isModified());
+}
+
+// Steps: "find" answers the dialog with the folder, "rename" and "ctrl+z"
+// as a user gives them, "type:TEXT" types into the box and "type-folder"
+// the folder's path, "list" puts the keyboard on the list. Names sorted;
+// rows numbered from 1 in list order.
+void CommandsTest::ctrlZ_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("listShown");
+    const QStringList before{".Hidden", "Index.HTML", "logo.GIF"};
+    const QStringList after{".Hidden", "index.html", "logo.gif"};
+    QTest::newRow("rename/undone-from-box")
+        << QStringList{"find", "rename", "ctrl+z"} << before << "Site"
+        << QStringList{"Index.HTML", "logo.GIF"} << true;
+    QTest::newRow("rename/undone-from-list")
+        << QStringList{"find", "rename", "list", "ctrl+z"} << before << "Site"
+        << QStringList{"Index.HTML", "logo.GIF"} << true;
+    QTest::newRow("rename/typed-folder-undone")
+        << QStringList{"type-folder", "rename", "ctrl+z"} << before << "Site"
+        << QStringList{"Index.HTML", "logo.GIF"} << true;
+    QTest::newRow("rename/undone-once")
+        << QStringList{"find", "rename", "ctrl+z", "ctrl+z"} << before << "Site"
+        << QStringList{"Index.HTML", "logo.GIF"} << true;
+    QTest::newRow("typing/undone-before-pass")
+        << QStringList{"find", "rename", "type:xy", "ctrl+z"} << after << "Site"
+        << QStringList{"index.html", "logo.gif"} << true;
+    QTest::newRow("typing/then-pass")
+        << QStringList{"find", "rename", "type:xy", "ctrl+z", "ctrl+z"} << before << "Site"
+        << QStringList{"Index.HTML", "logo.GIF"} << true;
+    QTest::newRow("no-rename/nothing")
+        << QStringList{"find", "ctrl+z"} << before << "Site" << QStringList{} << false;
+    QTest::newRow("find-between/forgets-rename") << QStringList{"find", "rename", "find", "ctrl+z"}
+                                                 << after << "Site" << QStringList{} << false;
+}
+
+void CommandsTest::ctrlZ() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, files);
+    QFETCH(QString, box);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, listShown);
+    const QString site = temp_->filePath("Site");
+    QVERIFY(makeFiles(site, {"Index.HTML", "logo.GIF", ".Hidden"}));
+    QDir(site).mkdir("Images");
+    const auto c = controlsOf(*form_);
+    for (const QString& step : steps) {
+        if (step == "find") {
+            QVERIFY(find(site));
+        } else if (step == "rename") {
+            QVERIFY(rename());
+        } else if (step == "ctrl+z") {
+            QVERIFY(pressCtrlZ());
+        } else if (step == "list") {
+            c.ListView->setFocus();
+            QVERIFY(c.ListView->hasFocus());
+        } else if (step.startsWith("type")) {
+            const QString text = step == "type-folder" ? site : step.mid(5);
+            for (const QChar letter : text)
+                QTest::keyClick(form_->windowHandle(), letter.toLatin1());
+        } else {
+            QFAIL(qPrintable("no step " + step));
+        }
+    }
+    QCOMPARE(filesIn(site), files);
+    QCOMPARE(c.FolderEdit->text(), temp_->filePath(box));
+    QCOMPARE(c.ListView->isVisible(), listShown);
+    const QStringList listed = this->rows();
+    QStringList names;
+    for (int row = 0; row < listed.size(); ++row) {
+        QCOMPARE(listed[row].section(' ', 0, 0), QString::number(row + 1));
+        names << listed[row].section(' ', 1);
+    }
+    names.sort();
+    QCOMPARE(names, rows);
 }
 
 VELMORA_UI_TEST_MAIN(CommandsTest)

@@ -1,7 +1,7 @@
 // The real Win32 windows, driven by window messages in this process: the
 // lighting of the hover pairs, clicks, the selector, Find with an injected
-// folder, Rename on a real folder, About and OK, an escaped exception, and
-// Close ending the message loop with code 0.
+// folder, Rename on a real folder and Ctrl+Z after it, About and OK, an
+// escaped exception, and Close ending the message loop with code 0.
 #include "ui/win32/Unit1.h"
 #include "ui/win32/Unit2.h"
 #include "ui/win32/application.h"
@@ -407,6 +407,136 @@ TEST_F(Win32Windows, FindThenRenameListsTheRenamedFiles) {
     EXPECT_EQ(textOf(main_->folderEdit()), "");
     EXPECT_EQ(main_->foundCount(), 0);
 }
+
+// Ctrl+Z as the keyboard gives it to a control: the key held with Ctrl in
+// the thread's key state, through the loop's translation, which makes its
+// character. Then the wait for an undo it started to end: the busy pointer
+// goes.
+void pressCtrlZ(HWND control) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageA(control, WM_KEYDOWN, 'Z', 1);
+    pumpMessages();
+    PostMessageA(control, WM_KEYUP, 'Z', static_cast<LPARAM>(0xC0000001));
+    pumpMessages();
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+    SetKeyboardState(keys);
+    const HCURSOR busy = LoadCursorA(nullptr, IDC_WAIT);
+    for (int i = 0; i < 1000 && GetCursor() == busy; ++i) {
+        pumpMessages();
+        Sleep(10);
+    }
+    pumpMessages();
+    EXPECT_NE(GetCursor(), busy) << "the undo did not end";
+}
+
+struct CtrlZCase {
+    const char* name;
+    // "find" answers the dialog with the folder, "rename" as a user gives
+    // it, "ctrl+z" to the control with the focus, "list" focuses the list,
+    // "type:TEXT" types at the end of the box and "type-folder" the folder.
+    std::vector<std::string> steps;
+    std::vector<std::string> files;
+    const char* boxAfterFolder;    // the box's text: the folder and this
+    std::vector<std::string> rows; // names sorted; numbered from 1 in list order
+    bool listShown;
+};
+
+void PrintTo(const CtrlZCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const std::vector<std::string> kBefore{"Images", "Index.HTML", "Logo.GIF", "Style.CSS"};
+const std::vector<std::string> kAfter{"Images", "index.html", "logo.gif", "style.css"};
+
+const CtrlZCase kCtrlZCases[] = {
+    {"rename_undone_from_box",
+     {"find", "rename", "ctrl+z"},
+     kBefore,
+     "",
+     {"Index.HTML", "Logo.GIF", "Style.CSS"},
+     true},
+    {"rename_undone_from_list",
+     {"find", "rename", "list", "ctrl+z"},
+     kBefore,
+     "",
+     {"Index.HTML", "Logo.GIF", "Style.CSS"},
+     true},
+    {"rename_of_typed_folder_undone",
+     {"type-folder", "rename", "ctrl+z"},
+     kBefore,
+     "",
+     {"Index.HTML", "Logo.GIF", "Style.CSS"},
+     true},
+    {"rename_undone_once",
+     {"find", "rename", "ctrl+z", "ctrl+z"},
+     kBefore,
+     "",
+     {"Index.HTML", "Logo.GIF", "Style.CSS"},
+     true},
+    {"typing_undone_before_pass",
+     {"find", "rename", "type:xy", "ctrl+z"},
+     kAfter,
+     "",
+     {"index.html", "logo.gif", "style.css"},
+     true},
+    // The box's own undo takes its typing back and forth, as a Win32 box does.
+    {"typing_keeps_the_key_for_the_box",
+     {"find", "rename", "type:xy", "ctrl+z", "ctrl+z"},
+     kAfter,
+     "xy",
+     {"index.html", "logo.gif", "style.css"},
+     true},
+    {"no_rename_nothing", {"find", "ctrl+z"}, kBefore, "", {}, false},
+    {"find_between_forgets_rename", {"find", "rename", "find", "ctrl+z"}, kAfter, "", {}, false},
+};
+
+class Win32CtrlZ : public Win32Windows, public testing::WithParamInterface<CtrlZCase> {};
+
+TEST_P(Win32CtrlZ, Steps) {
+    const CtrlZCase& c = GetParam();
+    const HWND box = main_->folderEdit();
+    for (const std::string& step : c.steps) {
+        if (step == "find") {
+            ASSERT_NO_FATAL_FAILURE(find(folder_.string()));
+        } else if (step == "rename") {
+            ASSERT_NO_FATAL_FAILURE(rename());
+        } else if (step == "ctrl+z") {
+            ASSERT_NO_FATAL_FAILURE(pressCtrlZ(GetFocus()));
+        } else if (step == "list") {
+            SetFocus(main_->listView());
+            ASSERT_EQ(GetFocus(), main_->listView());
+        } else if (step.rfind("type", 0) == 0) {
+            ASSERT_EQ(GetFocus(), box);
+            const auto end = static_cast<WPARAM>(GetWindowTextLengthA(box));
+            SendMessageA(box, EM_SETSEL, end, static_cast<LPARAM>(end));
+            for (const char letter : step == "type-folder" ? folder_.string() : step.substr(5))
+                PostMessageA(box, WM_CHAR, static_cast<WPARAM>(letter), 1);
+            pumpMessages();
+        } else {
+            FAIL() << "no step " << step;
+        }
+    }
+    EXPECT_EQ(filesIn(folder_), c.files);
+    EXPECT_EQ(textOf(box), folder_.string() + c.boxAfterFolder);
+    EXPECT_EQ(IsWindowVisible(main_->listView()) != FALSE, c.listShown);
+    const std::vector<std::string> rows = rowsOf(main_->listView());
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].substr(0, 2), std::to_string(i + 1) + " ");
+        names.push_back(rows[i].substr(2));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.rows);
+    EXPECT_TRUE(reports_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Win32CtrlZ, testing::ValuesIn(kCtrlZCases),
+                         [](const testing::TestParamInfo<CtrlZCase>& row) {
+                             return row.param.name;
+                         });
 
 // The list's scroll bar in the skin lies over the list's own, and moves the
 // list by whole rows however it is used.

@@ -3,6 +3,7 @@
 // standard error which files kept their names, and why.
 #include "engine/dry_run.h"
 #include "engine/renaming_pass.h"
+#include "engine/undo.h"
 #include "tools/velmora-cli/quoting.h"
 #include "tools/velmora-cli/version.h"
 
@@ -40,10 +41,14 @@ constexpr int kSomeKept = 1;
 constexpr int kTrouble = 2; // a usage error, or the folder or output failed
 
 constexpr const char* kUsage = R"(Usage: velmora-cli [OPTION]... FOLDER lower|upper
+  or:  velmora-cli [OPTION]... --undo FOLDER
 Rename every plain file in FOLDER to all lower case or all upper case, and
 print the renamed files as numbered rows.
 
   -n, --dry-run   list what would be renamed and kept; change nothing
+  -u, --undo      take back the last pass over FOLDER not yet taken back
+                    (run again, the one before), and print the restored
+                    names as numbered rows
   -0, --null      end each row with NUL, not newline, and write names as
                     they are
   -h, --help      display this help and exit
@@ -53,6 +58,13 @@ Folders, hidden files and the folder itself keep their names. A file whose
 new name another entry already holds is never overwritten: it keeps its name,
 and a line on standard error says so, as does any other refusal.
 By default a name holding a control character is quoted as ls quotes it.
+
+Before its first rename, every pass writes a record of each file's old and
+new name to $XDG_STATE_HOME/velmora (by default ~/.local/state/velmora;
+%LOCALAPPDATA%\Velmora on Windows); the last 20 records of each folder are
+kept. An undo gives each file back its recorded name, byte for byte, but only
+where the same file is still under the name the pass gave it and its old
+name is free; any other file keeps its name, with a line saying why.
 
 Exit status:
  0  every file that needed a new name got it
@@ -148,6 +160,8 @@ public:
         kept_ = true;
         const std::string reason = file.reason == velmora::engine::KeptReason::Taken
                                        ? quotedName(file.newName) + " is held by another entry"
+                                   : file.reason == velmora::engine::KeptReason::Changed
+                                       ? "not the file the pass renamed, or gone, since the pass"
                                        : reasonText(file.error);
         complain("kept " + quotedName(file.name) + ": " + reason);
     }
@@ -159,6 +173,23 @@ public:
         kept_ = true;
         complain("set aside " + quotedName(oldName) + " as " + quotedName(now) + ": " +
                  std::string(reason));
+    }
+
+    void recordFailed(std::string_view folder, std::error_code error) override {
+        complain("cannot keep a record in " +
+                 (folder.empty() ? std::string("the state folder") : quotedName(folder)) + ": " +
+                 reasonText(error) + "; this pass cannot be taken back");
+    }
+
+    void stranded(std::string_view oldName, std::string_view now, std::error_code error) override {
+        kept_ = true;
+        complain("stopped: " + quotedName(oldName) + " is left as " + quotedName(now) + ": " +
+                 reasonText(error) + "; the next pass or an undo brings it back");
+    }
+
+    void nothingToUndo() override {
+        failed_ = true;
+        complain(quotedName(folder_) + ": no pass over this folder to take back");
     }
 
     void folderFailed(std::error_code error) override {
@@ -210,16 +241,17 @@ int main(int argc, char** argv) {
 #endif
     enum { kVersion = 256 };
     static const option kOptions[] = {
-        {"dry-run", no_argument, nullptr, 'n'}, {"null", no_argument, nullptr, '0'},
-        {"help", no_argument, nullptr, 'h'},    {"version", no_argument, nullptr, kVersion},
-        {nullptr, no_argument, nullptr, 0},
+        {"dry-run", no_argument, nullptr, 'n'},      {"null", no_argument, nullptr, '0'},
+        {"undo", no_argument, nullptr, 'u'},         {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersion}, {nullptr, no_argument, nullptr, 0},
     };
     bool dryRun = false;
+    bool undo = false;
     bool nulRows = false;
     // getopt's own messages would name argv[0], which on Windows is a path.
     opterr = 0;
     for (;;) {
-        const int option = getopt_long(argc, argv, "n0h", kOptions, nullptr);
+        const int option = getopt_long(argc, argv, "n0uh", kOptions, nullptr);
         if (option == -1)
             break;
         switch (option) {
@@ -228,6 +260,9 @@ int main(int argc, char** argv) {
             break;
         case '0':
             nulRows = true;
+            break;
+        case 'u':
+            undo = true;
             break;
         case 'h':
             write(stdout, kUsage);
@@ -243,12 +278,17 @@ int main(int argc, char** argv) {
         }
     }
     const int operands = argc - optind;
-    if (operands < 2)
+    if (undo) {
+        if (operands < 1)
+            return usageError("missing operand");
+        if (operands > 1)
+            return usageError("extra operand '" + quotedName(argv[optind + 1]) + "'");
+    } else if (operands < 2)
         return usageError(operands == 0 ? "missing operand" : "missing mode: lower or upper");
     if (operands > 2)
         return usageError("extra operand '" + quotedName(argv[optind + 2]) + "'");
     const std::string_view folder = argv[optind];
-    const std::string_view mode = argv[optind + 1];
+    const std::string_view mode = undo ? "lower" : argv[optind + 1];
     if (mode != "lower" && mode != "upper")
         return usageError("invalid mode '" + quotedName(mode) + "'; use lower or upper");
 
@@ -261,7 +301,9 @@ int main(int argc, char** argv) {
     }
     // No count beforehand: the pass's own listing, taken after recovery,
     // is its cap, so the folder is read once for the renames.
-    if (dryRun)
+    if (undo)
+        velmora::engine::runUndo(folder, sink, dryRun);
+    else if (dryRun)
         velmora::engine::runDryRun(folder, mode == "lower", velmora::engine::kUncapped, sink);
     else
         velmora::engine::runRenamingPass(folder, mode == "lower", velmora::engine::kUncapped, sink);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QThread>
 #include <utility>
 
@@ -34,6 +35,7 @@ TMainForm::TMainForm(QWidget* parent)
     controls_->setupUi(this);
     fitToBackground(*controls_->MainImage);
     controls_->FolderEdit->setFocus();
+    controls_->FolderEdit->installEventFilter(this);
     connectHandlers();
     exposeControls();
 }
@@ -53,6 +55,24 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     Form::closeEvent(event);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Undo) && logic_.UndoKey()) {
+        event->accept();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+// The box keeps Ctrl+Z for itself even with nothing to undo; it has it only
+// while it has typing of its own to take back.
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == controls_->FolderEdit && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) &&
+        !controls_->FolderEdit->isUndoAvailable())
+        return logic_.UndoKey();
+    return Form::eventFilter(watched, event);
 }
 
 // Names, roles and press actions for assistive technology. Each button is
@@ -106,6 +126,22 @@ std::string TMainForm::folderText() const {
 
 void TMainForm::setFolderText(const std::string& text) {
     controls_->FolderEdit->setText(QFile::decodeName(bytesOf(text)));
+}
+
+// Setting the text anew is the one way to empty a line edit's undo history;
+// the caret and the selection are put back as they were.
+void TMainForm::forgetTyping() {
+    QLineEdit& box = *controls_->FolderEdit;
+    const int caret = box.cursorPosition();
+    const int start = box.selectionStart();
+    const int length = box.selectionLength();
+    box.setText(box.text());
+    if (length == 0)
+        box.setCursorPosition(caret);
+    else if (caret == start)
+        box.setSelection(start + length, -length);
+    else
+        box.setSelection(start, length);
 }
 
 void TMainForm::clearRows() {

@@ -42,6 +42,10 @@ public:
 protected:
     // While a pass runs, the window stays until the pass has stopped.
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+Z that no control of the window took.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Ctrl+Z in the folder box, seen before the box takes it for itself.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectHandlers();
@@ -51,6 +55,7 @@ private:
     void setShown(forms::MainControl control, bool shown) override;
     std::string folderText() const override;
     void setFolderText(const std::string& text) override;
+    void forgetTyping() override;
     void clearRows() override;
     void appendRows(forms::ListRows&& rows) override;
     std::string pickFolder(const std::string& caption) override;

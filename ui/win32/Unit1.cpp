@@ -12,6 +12,8 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace velmora::win32 {
@@ -24,6 +26,12 @@ namespace {
 
 // Posted to the main window: tasks wait in its queue.
 constexpr UINT kRunPosted = WM_APP + 1;
+
+// Ctrl+Z, and not with Shift or Alt (nor AltGr, which is Ctrl+Alt).
+bool isCtrlZ(WPARAM key) {
+    return key == 'Z' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 &&
+           GetKeyState(VK_MENU) >= 0;
+}
 
 // Where pointer moves and clicks go, and which control each of the logic's
 // controls is, by layout index: all resolved while compiling.
@@ -145,6 +153,10 @@ TMainForm::TMainForm()
     SendMessageW(ListView, LVM_SETCALLBACKMASK, LVIS_FOCUSED, 0);
     // The list keeps no focused row now, which its own keys move from.
     SetWindowSubclass(ListView, &moveSelectionByKeys, 0, 0);
+    for (const HWND control : {FolderEdit, ListView}) {
+        if (!SetWindowSubclass(control, &takeUndoKey, 0, reinterpret_cast<DWORD_PTR>(this)))
+            throw std::runtime_error("Cannot subclass a control");
+    }
     SendMessageW(ListView, LVM_SETBKCOLOR, 0, toColorRef(skin::kBlack));
     SendMessageW(ListView, LVM_SETTEXTBKCOLOR, 0, toColorRef(skin::kBlack));
     SendMessageW(ListView, LVM_SETTEXTCOLOR, 0, toColorRef(skin::kMidGrey));
@@ -247,6 +259,35 @@ std::string TMainForm::folderText() const {
 
 void TMainForm::setFolderText(const std::string& text) {
     SetWindowTextW(FolderEdit, widen(text).c_str());
+}
+
+void TMainForm::forgetTyping() {
+    SendMessageW(FolderEdit, EM_EMPTYUNDOBUFFER, 0, 0);
+}
+
+LRESULT CALLBACK TMainForm::takeUndoKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR data) {
+    auto& form = *reinterpret_cast<TMainForm*>(data);
+    if (message == WM_KEYDOWN && isCtrlZ(wParam)) {
+        // The box keeps Ctrl+Z for itself even with nothing to undo; it has
+        // it only while it has typing of its own to take back.
+        const bool boxUndoes =
+            control == form.FolderEdit && SendMessageW(control, EM_CANUNDO, 0, 0) != 0;
+        // No exception may cross the system's frames.
+        try {
+            if (!boxUndoes && form.logic_.UndoKey())
+                return 0;
+        } catch (const std::exception& error) {
+            Application::reportException(error.what());
+            return 0;
+        } catch (...) {
+            Application::reportException("Unknown error");
+            return 0;
+        }
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(control, &takeUndoKey, 0);
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
 }
 
 void TMainForm::clearRows() {

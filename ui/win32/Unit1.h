@@ -53,6 +53,7 @@ private:
     void setShown(forms::MainControl control, bool shown) override;
     std::string folderText() const override;
     void setFolderText(const std::string& text) override;
+    void forgetTyping() override;
     void clearRows() override;
     void appendRows(velmora::forms::ListRows&& rows) override;
     std::string pickFolder(const std::string& caption) override;
@@ -73,6 +74,9 @@ private:
     void selectRowUnderPointer();
     // The buttons, box and list as assistive technology sees them.
     AccessibleItems accessibleItems();
+    // Ctrl+Z in the box or the list, seen before the control takes it.
+    static LRESULT CALLBACK takeUndoKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR form);
 
     HWND FolderEdit = nullptr;
     HWND ListView = nullptr;

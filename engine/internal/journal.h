@@ -1,0 +1,108 @@
+// The bytes of a pass's record. A record file is the mark below, then
+// records, each framed as
+//
+//   KIND (1 byte) | LENGTH (u32) | PAYLOAD (LENGTH bytes) | CRC-32 (u32)
+//
+// where the CRC-32 (IEEE, as zlib's) covers KIND, LENGTH and PAYLOAD, and
+// every number is little-endian; a name is a u32 length and its bytes. The
+// first record is the header; then one planned record per file the pass
+// means to rename, all written and flushed before the first rename; then
+// steps as the pass goes, and an end. A record that is cut short or fails
+// its check ends the file there: a crash while appending loses only what
+// it was writing, and is never misread.
+//
+//   'H' header:  version u8 (1), operation u8 ('p' pass, 'u' undo), case u8
+//                ('l', 'u'), numbers u8 (1 where file numbers alone tell
+//                files apart), time i64 (seconds since 1970), folder volume
+//                u64, folder number u64, path name, undoes name (the record
+//                an undo takes back; empty for a pass)
+//   'F' planned: old name, new name, file u64, size u64, modified i64 (ns),
+//                links u32
+//   'S' step:    planned index u32, kind u8 ('t' temporary name, 'p'
+//                placeholder, 'd' done), name, file u64, size u64, modified
+//                i64, links u32. 'd' is read but not written now.
+//   'E' end:     renamed u32, complete u8 (0 when stopped or recovered)
+#pragma once
+
+#include "engine/platform/file_system.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::engine::journal {
+
+inline constexpr std::string_view kMark = "velmora journal\n";
+inline constexpr std::uint8_t kVersion = 1;
+
+enum class Operation : char { Pass = 'p', Undo = 'u' };
+
+struct Header {
+    Operation operation = Operation::Pass;
+    bool lowerMode = true;
+    bool stableNumbers = false;
+    std::int64_t time = 0;
+    platform::FolderIdentity folder;
+    std::string path;
+    std::string undoes;
+};
+
+struct PlannedFile {
+    std::string oldName;
+    std::string newName;
+    platform::FileIdentity identity;
+};
+
+enum class StepKind : char { Temporary = 't', Placeholder = 'p', Done = 'd' };
+
+struct Step {
+    std::uint32_t file = 0; // index among the planned files
+    StepKind kind = StepKind::Done;
+    std::string name;
+    platform::FileIdentity identity;
+};
+
+struct End {
+    std::uint32_t renamed = 0;
+    bool complete = true;
+};
+
+// Appenders, each adding one framed record (the first also the mark).
+void appendHeader(std::string& out, const Header& header);
+void appendPlanned(std::string& out, std::string_view oldName, std::string_view newName,
+                   const platform::FileIdentity& identity);
+void appendStep(std::string& out, const Step& step);
+void appendEnd(std::string& out, const End& end);
+
+struct Journal {
+    Header header;
+    std::vector<PlannedFile> files;
+    std::vector<Step> steps;
+    std::optional<End> end;
+};
+
+// Reads a record file; null where the mark or the header is missing, torn
+// or of another version. Records after the first bad one are ignored.
+std::optional<Journal> decode(std::string_view bytes);
+
+// The end record, where it is a file's last record: `tail` holds the last
+// kEndBytes bytes of the file.
+inline constexpr std::size_t kEndBytes = 14;
+std::optional<End> decodeEnd(std::string_view tail);
+
+// The header alone, from the start of a file.
+std::optional<Header> decodeHeader(std::string_view bytes);
+
+// How many bytes of a file's start hold its header at most.
+// (A path longer than that is cut to fit.)
+inline constexpr std::size_t kHeaderBytesMax = 8192;
+
+// Whether `now` is still the file recorded as `then`: by its number where
+// numbers tell files apart (a file written since is still the same file),
+// else by its size and modification time.
+bool sameFile(const platform::FileIdentity& then, const platform::FileIdentity& now,
+              bool stableNumbers);
+
+} // namespace velmora::engine::journal

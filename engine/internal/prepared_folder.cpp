@@ -1,0 +1,71 @@
+#include "engine/internal/prepared_folder.h"
+
+#include "engine/internal/plain_files.h"
+#include "engine/internal/record_recovery.h"
+
+namespace velmora::engine {
+namespace {
+
+// Lists the plain files, and finishes or undoes first what a killed pass
+// left under temporary names. Leftovers are rare: only then is the folder
+// read a second time, so that recovered files are listed under the names
+// recovery gave them. A leftover that recovery could not place is never
+// taken for a plain file (where a leading dot hides nothing, the filter
+// alone would pass it).
+std::error_code listAfterRecovery(PreparedFolder& prepared, const SetAsideReport& report) {
+    const bool numbered = prepared.folder->numbersFilesStably();
+    std::vector<std::string> leftovers;
+    std::vector<std::string> probes;
+    const auto visit = [&](const platform::RawEntry& entry) {
+        if ((entry.attributes & platform::kDirectory) != 0 &&
+            entry.name.starts_with(platform::kProbeMark)) {
+            probes.emplace_back(entry.name);
+        } else if (isLeftover(entry)) {
+            leftovers.emplace_back(entry.name);
+        } else if (passesEntryFilter(entry.attributes)) {
+            prepared.names.append(entry.name);
+            if (numbered)
+                prepared.numbers.push_back(entry.file);
+        }
+    };
+    const std::error_code listed = prepared.folder->list(visit);
+    // The folder is locked: a probe's folder now is a killed pass's.
+    for (const std::string& probe : probes)
+        prepared.folder->removeProbeLeftover(probe);
+    if (leftovers.empty())
+        return listed;
+    prepared.recovered = recoverLeftovers(*prepared.folder, leftovers, report);
+    prepared.names.clear();
+    prepared.numbers.clear();
+    leftovers.clear();
+    probes.clear();
+    return prepared.folder->list(visit);
+}
+
+} // namespace
+
+SetAsideReport setAsideReportTo(RowSink& sink) {
+    return [&sink](std::string_view oldName, std::string_view now, std::string_view reason) {
+        sink.setAside(oldName, now, reason);
+    };
+}
+
+bool prepareFolder(std::string_view folderText, RowSink& sink, platform::FileSystem& fileSystem,
+                   PreparedFolder& prepared) {
+    prepared.folder = openForPass(folderText, sink, fileSystem);
+    if (!prepared.folder)
+        return false;
+    // Without the lock the pass still loses nothing, as its temporary names
+    // and records are its own; it may only settle another pass's work early.
+    (void)prepared.folder->lockForPass();
+    prepared.state = fileSystem.openStateFiles(prepared.stateError);
+    if (prepared.state)
+        settleInterruptedRecords(*prepared.folder, *prepared.state);
+    if (const std::error_code unread = listAfterRecovery(prepared, setAsideReportTo(sink))) {
+        sink.folderFailed(unread); // the folder cannot be searched
+        return false;
+    }
+    return true;
+}
+
+} // namespace velmora::engine

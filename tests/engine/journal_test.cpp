@@ -1,0 +1,174 @@
+// The record's bytes, pinned: a later version must read these as they are.
+#include "engine/internal/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmora::test {
+namespace {
+
+namespace journal = engine::journal;
+
+template <std::size_t N> std::string bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
+// Version 1, written out by hand: the mark, then a pass's header (lower
+// case, stable numbers, 1766000000 s, folder 0x0102/0x0304, "/srv/site"),
+// one planned file, one placeholder step and the end. Each record's last
+// four bytes are its CRC-32.
+const std::string kMarkBytes =
+    bytes("\x76\x65\x6c\x6d\x6f\x72\x61\x20\x6a\x6f\x75\x72\x6e\x61\x6c\x0a");
+const std::string kHeaderBytes =
+    bytes("\x48\x2d\x00\x00\x00\x01\x70\x6c\x01\x80\x05\x43\x69\x00\x00\x00"
+          "\x00\x02\x01\x00\x00\x00\x00\x00\x00\x04\x03\x00\x00\x00\x00\x00"
+          "\x00\x09\x00\x00\x00\x2f\x73\x72\x76\x2f\x73\x69\x74\x65\x00\x00"
+          "\x00\x00\x03\x3b\x1b\x9e");
+const std::string kPlannedBytes =
+    bytes("\x46\x38\x00\x00\x00\x0a\x00\x00\x00\x49\x6e\x64\x65\x78\x2e\x48"
+          "\x54\x4d\x4c\x0a\x00\x00\x00\x69\x6e\x64\x65\x78\x2e\x68\x74\x6d"
+          "\x6c\x2a\x00\x00\x00\x00\x00\x00\x00\x07\x00\x00\x00\x00\x00\x00"
+          "\x00\x15\xcd\x85\x3d\xfe\x9c\x97\x17\x01\x00\x00\x00\xf9\xb5\x1d"
+          "\xaf");
+const std::string kStepBytes =
+    bytes("\x53\x2f\x00\x00\x00\x00\x00\x00\x00\x70\x0a\x00\x00\x00\x69\x6e"
+          "\x64\x65\x78\x2e\x68\x74\x6d\x6c\x63\x00\x00\x00\x00\x00\x00\x00"
+          "\x00\x00\x00\x00\x00\x00\x00\x00\xb1\x68\x08\x71\xfe\x9c\x97\x17"
+          "\x01\x00\x00\x00\xc6\x54\x00\x23");
+const std::string kEndBytes = bytes("\x45\x05\x00\x00\x00\x01\x00\x00\x00\x01\xfb\xf8\xe9\x9b");
+
+journal::Header header() {
+    journal::Header header;
+    header.operation = journal::Operation::Pass;
+    header.lowerMode = true;
+    header.stableNumbers = true;
+    header.time = 1766000000;
+    header.folder = {0x0102, 0x0304};
+    header.path = "/srv/site";
+    return header;
+}
+
+const engine::platform::FileIdentity kFile{42, 7, 1700000000123456789, 1};
+const engine::platform::FileIdentity kPlaceholder{99, 0, 1700000000987654321, 1};
+
+TEST(Journal, WritesVersionOneByteForByte) {
+    std::string out;
+    journal::appendHeader(out, header());
+    EXPECT_EQ(out, kMarkBytes + kHeaderBytes);
+    out.clear();
+    journal::appendPlanned(out, "Index.HTML", "index.html", kFile);
+    EXPECT_EQ(out, kPlannedBytes);
+    out.clear();
+    journal::appendStep(out, {0, journal::StepKind::Placeholder, "index.html", kPlaceholder});
+    EXPECT_EQ(out, kStepBytes);
+    out.clear();
+    journal::appendEnd(out, {1, true});
+    EXPECT_EQ(out, kEndBytes);
+}
+
+TEST(Journal, ReadsVersionOne) {
+    const auto read =
+        journal::decode(kMarkBytes + kHeaderBytes + kPlannedBytes + kStepBytes + kEndBytes);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->header.operation, journal::Operation::Pass);
+    EXPECT_TRUE(read->header.lowerMode);
+    EXPECT_TRUE(read->header.stableNumbers);
+    EXPECT_EQ(read->header.time, 1766000000);
+    EXPECT_EQ(read->header.folder, (engine::platform::FolderIdentity{0x0102, 0x0304}));
+    EXPECT_EQ(read->header.path, "/srv/site");
+    EXPECT_EQ(read->header.undoes, "");
+    ASSERT_EQ(read->files.size(), 1u);
+    EXPECT_EQ(read->files[0].oldName, "Index.HTML");
+    EXPECT_EQ(read->files[0].newName, "index.html");
+    EXPECT_EQ(read->files[0].identity, kFile);
+    ASSERT_EQ(read->steps.size(), 1u);
+    EXPECT_EQ(read->steps[0].kind, journal::StepKind::Placeholder);
+    EXPECT_EQ(read->steps[0].name, "index.html");
+    EXPECT_EQ(read->steps[0].identity, kPlaceholder);
+    ASSERT_TRUE(read->end.has_value());
+    EXPECT_EQ(read->end->renamed, 1u);
+    EXPECT_TRUE(read->end->complete);
+}
+
+// A crash while the last record was written leaves any prefix of it, and a
+// fault of the disk any byte changed: the record is dropped, never misread,
+// and what came before stands.
+TEST(Journal, TornOrDamagedLastRecordIsIgnored) {
+    const std::string whole = kMarkBytes + kHeaderBytes + kPlannedBytes + kStepBytes;
+    for (std::size_t cut = 0; cut < kEndBytes.size(); ++cut) {
+        const auto read = journal::decode(whole + kEndBytes.substr(0, cut));
+        ASSERT_TRUE(read.has_value()) << "cut at " << cut;
+        EXPECT_FALSE(read->end.has_value()) << "cut at " << cut;
+        EXPECT_EQ(read->steps.size(), 1u) << "cut at " << cut;
+    }
+    for (std::size_t cut = 0; cut < kStepBytes.size(); ++cut) {
+        const auto read =
+            journal::decode(kMarkBytes + kHeaderBytes + kPlannedBytes + kStepBytes.substr(0, cut));
+        ASSERT_TRUE(read.has_value()) << "cut at " << cut;
+        EXPECT_TRUE(read->steps.empty()) << "cut at " << cut;
+        EXPECT_EQ(read->files.size(), 1u) << "cut at " << cut;
+    }
+    for (std::size_t at = 0; at < kStepBytes.size(); ++at) {
+        std::string damaged = kStepBytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
+        const auto read =
+            journal::decode(kMarkBytes + kHeaderBytes + kPlannedBytes + damaged + kEndBytes);
+        ASSERT_TRUE(read.has_value()) << "byte " << at;
+        EXPECT_TRUE(read->steps.empty()) << "byte " << at;
+        EXPECT_FALSE(read->end.has_value()) << "records after a bad one count: byte " << at;
+    }
+}
+
+TEST(Journal, EndReadFromTheLastBytesAlone) {
+    const auto end = journal::decodeEnd(kEndBytes);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->renamed, 1u);
+    EXPECT_TRUE(end->complete);
+    // A record that ends in a step, or in a torn end, has none.
+    EXPECT_FALSE(journal::decodeEnd(kStepBytes.substr(kStepBytes.size() - 14)).has_value());
+    EXPECT_FALSE(journal::decodeEnd(kStepBytes.substr(kStepBytes.size() - 13) + kEndBytes[0]));
+    EXPECT_FALSE(journal::decodeEnd(kEndBytes.substr(0, 13)).has_value());
+}
+
+TEST(Journal, NoHeaderNoRecord) {
+    struct Case {
+        const char* tag;
+        std::string bytes;
+    };
+    std::string otherVersion = kHeaderBytes;
+    otherVersion[5] = 2; // the version, and the CRC no longer fits either
+    const Case cases[] = {
+        {"empty", ""},
+        {"mark only", kMarkBytes},
+        {"header cut short", kMarkBytes + kHeaderBytes.substr(0, kHeaderBytes.size() - 1)},
+        {"no mark", kHeaderBytes + kPlannedBytes},
+        {"changed header", kMarkBytes + otherVersion},
+        {"step first", kMarkBytes + kStepBytes},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(journal::decode(c.bytes).has_value()) << c.tag;
+        EXPECT_FALSE(journal::decodeHeader(c.bytes).has_value()) << c.tag;
+    }
+}
+
+TEST(Journal, SameFileByNumberWhereStableElseBySizeAndTime) {
+    struct Case {
+        const char* tag;
+        engine::platform::FileIdentity now;
+        bool stable;
+        bool same;
+    };
+    const Case cases[] = {
+        {"stable/same number", {42, 900, 5, 3}, true, true},
+        {"stable/other number", {43, 7, 1700000000123456789, 1}, true, false},
+        {"unstable/same size and time", {77, 7, 1700000000123456789, 2}, false, true},
+        {"unstable/other size", {42, 8, 1700000000123456789, 1}, false, false},
+        {"unstable/other time", {42, 7, 1700000000123456788, 1}, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(journal::sameFile(kFile, c.now, c.stable), c.same) << c.tag;
+}
+
+} // namespace
+} // namespace velmora::test
