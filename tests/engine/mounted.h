@@ -80,15 +80,17 @@ inline bool looksTemporary(const std::string& name) {
 }
 
 // The visible names a file that could take neither of its names may be set
-// aside under: "Stem (velmora, name taken[ N]).Ext", in any case.
+// aside under: "Stem (velmora, name taken[ N]).Ext", in any case, where N
+// counts the copies from 2 on.
 inline bool setAsideFrom(const std::string& now, const std::string& name) {
     const std::size_t dot = name.rfind('.');
     const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     const std::string ext = stem.size() == name.size() ? "" : name.substr(stem.size());
     for (const bool lowerMode : {true, false}) {
-        for (const std::string& suffix :
-             {std::string(""), std::string(" 2"), std::string(" 3"), std::string(" 4")}) {
-            const std::string made = stem + " (velmora, name taken" + suffix + ")" + ext;
+        for (int copy = 1; copy <= 20; ++copy) {
+            const std::string made = stem + " (velmora, name taken" +
+                                     (copy == 1 ? std::string() : " " + std::to_string(copy)) +
+                                     ")" + ext;
             if (now == made || now == asciiCase(made, lowerMode))
                 return true;
         }

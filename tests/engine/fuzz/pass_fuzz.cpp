@@ -175,6 +175,12 @@ public:
         check(prefix == "/fuzz/");
         return std::make_unique<MemoryFolder>(model_);
     }
+    // No record: a model folder has nothing to take back, and the machine's
+    // state folder stays out of the run.
+    std::unique_ptr<platform::StateFiles> openStateFiles(std::error_code& error) override {
+        error = std::make_error_code(std::errc::read_only_file_system);
+        return nullptr;
+    }
 
 private:
     Model& model_;

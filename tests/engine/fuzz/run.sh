@@ -16,7 +16,8 @@ mkdir -p "$out"
 
 # The whole engine for this system, by folder, so that a new source file
 # needs no line here.
-engine=($(cd "$src" && echo engine/*.cpp engine/internal/*.cpp) engine/platform/fs_posix.cpp)
+engine=($(cd "$src" && echo engine/*.cpp engine/internal/*.cpp) engine/platform/fs_posix.cpp
+        engine/platform/state_posix.cpp)
 flags=(-std=c++20 -g -O1 -I"$src" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 
 status=0
@@ -24,7 +25,7 @@ for target in "${targets[@]}"; do
     binary=$out/$target
     # Rebuilt when any of its sources is newer.
     if [ ! -x "$binary" ] || [ -n "$(cd "$src" && find "${engine[@]}" engine/*.h engine/internal/*.h \
-            engine/platform/file_system.h "tests/engine/fuzz/$target.cpp" \
+            engine/platform/*.h "tests/engine/fuzz/$target.cpp" \
             -newer "$binary" 2>/dev/null)" ]; then
         (cd "$src" && "$cxx" "${flags[@]}" "tests/engine/fuzz/$target.cpp" "${engine[@]}" -o "$binary")
     fi
