@@ -278,9 +278,6 @@ TEST_P(MountedTest, KillAtRandomMomentsThenOneMorePassLosesNothing) {
 // name or a visible set-aside name, never hidden.
 TEST_P(MountedTest, AnotherProcessTakingTheNameWhileTheFileIsAwayReplacesNothing) {
     constexpr int kRuns = 3;
-    // Where a rename over a placeholder would lose the file, files keep
-    // their names.
-    const bool keepsNames = kind() == "archivemount";
     Tally total;
     for (int run = 0; run < kRuns; ++run) {
         VELMORA_MOUNTED_FOLDER(dir, kind());
@@ -311,7 +308,7 @@ TEST_P(MountedTest, AnotherProcessTakingTheNameWhileTheFileIsAwayReplacesNothing
         if (!ended)
             status = waitFor(child);
         EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), made || keepsNames ? 1 : 0);
+        EXPECT_EQ(WEXITSTATUS(status), made ? 1 : 0);
         std::vector<PlacedFile> files{{"ReadMe.TXT", "ours #" + std::to_string(run)}};
         if (made)
             files.push_back({"readme.txt", "theirs"});
