@@ -139,5 +139,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Index.HTML>index.html"}}),
     [](const testing::TestParamInfo<RecoveryCase>& row) { return std::string(row.param.tag); });
 
+// Files that a killed pass of an earlier version left under its temporary
+// names, with no record at all: the next pass brings each back and renames it.
+TEST(EarlierVersion, LeftoversUnderTemporaryNamesComeBack) {
+    OwnStateFolder state;
+    TempFolder dir;
+    dir.write(".~velmora-4000-1-l-f2cf756a~Photo.JPG", "photo");
+    dir.write(".~velmora-4000-2-u-4776d094~index.html", "page");
+    dir.write(".~velmora-77-0-l-b7d7db6c~Caf\xe9 Menu.TXT", "menu");
+    RecordingSink sink;
+    engine::runRenamingPass(dir.path(), true, engine::kUncapped, sink);
+    EXPECT_EQ(contentsOf(dir),
+              (std::map<std::string, std::string>{
+                  {"photo.jpg", "photo"}, {"index.html", "page"}, {"caf\xe9 menu.txt", "menu"}}));
+    EXPECT_TRUE(sink.kept.empty());
+}
+
 } // namespace
 } // namespace velmora::test

@@ -26,6 +26,30 @@ TEST(TemporaryName, CarriesTheOldNameAndCaseAndStaysUnique) {
     EXPECT_NE(temporaryName("A", true, 1, 1), temporaryName("A", true, 2, 1));
 }
 
+// Names that files of earlier versions may still sit under, written out by
+// hand: every later version must make and read them as they are.
+TEST(TemporaryName, EarlierVersionsNamesAreReadAsTheyWere) {
+    struct Case {
+        std::string name;
+        std::string oldName;
+        bool lowerMode;
+        std::uint32_t process;
+        std::uint32_t attempt;
+    };
+    const Case cases[] = {
+        {".~velmora-4000-1-l-f2cf756a~Photo.JPG", "Photo.JPG", true, 4000, 1},
+        {".~velmora-4000-2-u-4776d094~index.html", "index.html", false, 4000, 2},
+        {".~velmora-77-0-l-b7d7db6c~Caf\xe9 Menu.TXT", "Caf\xe9 Menu.TXT", true, 77, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(temporaryName(c.oldName, c.lowerMode, c.process, c.attempt), c.name);
+        const auto back = parseTemporaryName(c.name);
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_EQ(back->oldName, c.oldName);
+        EXPECT_EQ(back->lowerMode, c.lowerMode);
+    }
+}
+
 TEST(TemporaryName, OldNameTooLongToCarryGetsNone) {
     const std::string longest(255, 'N');
     EXPECT_FALSE(temporaryName(longest, true, 4294967295u, 4294967295u));
