@@ -97,15 +97,7 @@ private:
 // which files were planned.
 std::vector<bool> writePlan(PassRecord& record, PreparedFolder& prepared, bool lowerMode) {
     platform::Folder& folder = *prepared.folder;
-    journal::Header header;
-    header.operation = journal::Operation::Pass;
-    header.lowerMode = lowerMode;
-    header.stableNumbers = folder.numbersFilesStably();
-    header.time = static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                std::chrono::system_clock::now().time_since_epoch())
-                                                .count());
-    header.folder = folder.identity();
-    header.path = folder.path();
+    const journal::Header header = recordHeader(journal::Operation::Pass, lowerMode, folder);
     record.begin(header);
     std::unordered_set<std::string_view> listed;
     if (!header.stableNumbers) {

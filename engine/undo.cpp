@@ -47,10 +47,8 @@ std::optional<StoredRecord> lastPassNotTakenBack(platform::StateFiles& state,
 // are to be restored; those under their old name again need nothing; for
 // the rest the sink hears that they changed.
 std::vector<Restore> filesToRestore(const journal::Journal& record, PreparedFolder& prepared,
+                                    const std::unordered_set<std::string_view>& listed,
                                     RowSink& sink) {
-    std::unordered_set<std::string_view> listed;
-    for (std::size_t i = 0; i < prepared.names.size(); ++i)
-        listed.insert(prepared.names[i]);
     const bool stable = record.header.stableNumbers;
     const bool comparable = stable == prepared.folder->numbersFilesStably();
     std::vector<Restore> restores;
@@ -82,11 +80,8 @@ void reportRows(RowSink& sink, NameList&& rows) {
 
 // What the undo would do: rows for the files whose old name no other
 // listed entry holds.
-void reportPlan(const std::vector<Restore>& restores, const PreparedFolder& prepared,
-                RowSink& sink) {
-    std::unordered_set<std::string_view> listed;
-    for (std::size_t i = 0; i < prepared.names.size(); ++i)
-        listed.insert(prepared.names[i]);
+void reportPlan(const std::vector<Restore>& restores,
+                const std::unordered_set<std::string_view>& listed, RowSink& sink) {
     NameList rows;
     for (const Restore& restore : restores) {
         if (listed.contains(restore.then))
@@ -115,23 +110,21 @@ void runUndo(std::string_view folderText, RowSink& sink, bool dryRun,
         sink.nothingToUndo();
         return;
     }
-    const std::vector<Restore> restores = filesToRestore(*record, prepared, sink);
+    std::unordered_set<std::string_view> listed;
+    for (std::size_t i = 0; i < prepared.names.size(); ++i)
+        listed.insert(prepared.names[i]);
+    const std::vector<Restore> restores = filesToRestore(*record, prepared, listed, sink);
     if (dryRun) {
-        reportPlan(restores, prepared, sink);
+        reportPlan(restores, listed, sink);
         return;
     }
 
     // An undo is recorded as a pass is, and names the pass it takes back.
     PassRecord undoRecord(prepared.state.get(), {});
-    journal::Header header;
-    header.operation = journal::Operation::Undo;
-    header.lowerMode = record->header.lowerMode;
-    header.stableNumbers = record->header.stableNumbers;
-    header.time = static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                std::chrono::system_clock::now().time_since_epoch())
-                                                .count());
-    header.folder = folder.identity();
-    header.path = folder.path();
+    // Restores are found only where the pass's numbers compare with the
+    // folder's now, so the header's rule is the pass's.
+    journal::Header header =
+        recordHeader(journal::Operation::Undo, record->header.lowerMode, folder);
     header.undoes = target->name;
     undoRecord.begin(header);
     for (const Restore& restore : restores)
@@ -142,12 +135,8 @@ void runUndo(std::string_view folderText, RowSink& sink, bool dryRun,
         sink.recordFailed(undoRecord.folder(), undoRecord.error());
     folder.watchPlaceholders(undoRecord.recording() ? &undoRecord : nullptr);
 
-    const StrandedReport stranded = [&sink](std::string_view oldName, std::string_view now,
-                                            std::error_code error) {
-        sink.stranded(oldName, now, error);
-    };
     CaseRenamer renamer(folder, record->header.lowerMode, prepared.names, setAsideReportTo(sink),
-                        undoRecord.recording() ? &undoRecord : nullptr, stranded);
+                        undoRecord.recording() ? &undoRecord : nullptr, strandedReportTo(sink));
     NameList rows;
     std::uint32_t renamed = 0;
     bool complete = true;

@@ -103,6 +103,20 @@ void PassRecord::finish(const journal::End& end) {
     }
 }
 
+journal::Header recordHeader(journal::Operation operation, bool lowerMode,
+                             platform::Folder& folder) {
+    journal::Header header;
+    header.operation = operation;
+    header.lowerMode = lowerMode;
+    header.stableNumbers = folder.numbersFilesStably();
+    header.time = std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+    header.folder = folder.identity();
+    header.path = folder.path();
+    return header;
+}
+
 std::string newRecordName() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now);

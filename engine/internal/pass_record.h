@@ -81,6 +81,10 @@ std::vector<StoredRecord> recordsOf(platform::StateFiles& state,
 void keepNewest(platform::StateFiles& state, const platform::FolderIdentity& folder,
                 const std::string& path);
 
+// The header of a record of `operation` over `folder`, now.
+journal::Header recordHeader(journal::Operation operation, bool lowerMode,
+                             platform::Folder& folder);
+
 // A fresh record's name: the time, to the nanosecond, and the process, so
 // that names sort by age.
 std::string newRecordName();

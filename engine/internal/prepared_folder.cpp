@@ -50,6 +50,12 @@ SetAsideReport setAsideReportTo(RowSink& sink) {
     };
 }
 
+StrandedReport strandedReportTo(RowSink& sink) {
+    return [&sink](std::string_view oldName, std::string_view now, std::error_code error) {
+        sink.stranded(oldName, now, error);
+    };
+}
+
 bool prepareFolder(std::string_view folderText, RowSink& sink, platform::FileSystem& fileSystem,
                    PreparedFolder& prepared) {
     prepared.folder = openForPass(folderText, sink, fileSystem);

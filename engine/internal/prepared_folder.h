@@ -38,4 +38,8 @@ bool prepareFolder(std::string_view folderText, RowSink& sink, platform::FileSys
 // Tells the sink of a file set aside by recovery or a rename.
 SetAsideReport setAsideReportTo(RowSink& sink);
 
+// Tells the sink of a file that no method could bring out of its temporary
+// name.
+StrandedReport strandedReportTo(RowSink& sink);
+
 } // namespace velmora::engine
