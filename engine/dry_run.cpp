@@ -12,7 +12,7 @@
 namespace velmora::engine {
 
 PassPlan planPass(const std::vector<ListedEntry>& listing, bool lowerMode, std::int32_t foundCount,
-                  bool ignoresCase) {
+                  bool ignoresCase, const RefusalCheck& refused) {
     // How many entries hold each name, byte for byte and, where case is
     // ignored, in any spelling.
     std::unordered_map<std::string, int> exact;
@@ -35,7 +35,12 @@ PassPlan planPass(const std::vector<ListedEntry>& listing, bool lowerMode, std::
             // The file itself is one of the spellings its folded name counts.
             const bool taken = ignoresCase ? folded[toLower(newName)] > 1 : exact[newName] > 0;
             if (taken) {
-                plan.kept.emplace_back(entry.name, newName);
+                plan.kept.push_back({entry.name, std::move(newName), {}});
+                continue;
+            }
+            if (const std::error_code error = refused ? refused(entry.name, newName)
+                                                      : std::error_code{}) {
+                plan.kept.push_back({entry.name, std::move(newName), error});
                 continue;
             }
             --exact[entry.name];
@@ -77,9 +82,16 @@ void runDryRun(std::string_view folderText, bool lowerMode, std::int32_t foundCo
         ignoresCase = same == platform::SameFile::Yes || same == platform::SameFile::Unknown;
         break;
     }
-    const PassPlan plan = planPass(listing, lowerMode, foundCount, ignoresCase.value_or(false));
-    for (const auto& [name, newName] : plan.kept)
-        sink.keptFile(KeptFile{name, newName, KeptReason::Taken, {}});
+    const PassPlan plan = planPass(listing, lowerMode, foundCount, ignoresCase.value_or(false),
+                                   [&folder](const std::string& name, const std::string& newName) {
+                                       return folder->refusal(name, newName);
+                                   });
+    for (const PassPlan::Kept& kept : plan.kept) {
+        if (kept.error)
+            sink.keptFile(KeptFile{kept.name, kept.newName, keptReasonOf(kept.error), kept.error});
+        else
+            sink.keptFile(KeptFile{kept.name, kept.newName, KeptReason::Taken, {}});
+    }
     for (std::size_t row = 0; row < plan.rows.size(); ++row) {
         if (row == 0)
             sink.showList();

@@ -5,6 +5,7 @@
 #include "engine/renaming_pass.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,22 +21,33 @@ struct PassPlan {
     // New names of the files the pass would rename, in listing order; a name
     // already in case counts, as the pass counts it.
     std::vector<std::string> rows;
-    // Files that would keep their names because another entry holds the new
-    // one: {old name, new name}.
-    std::vector<std::pair<std::string, std::string>> kept;
+    // Files that would keep their names: {old name, new name, why}; an
+    // empty error means another entry holds the new name.
+    struct Kept {
+        std::string name;
+        std::string newName;
+        std::error_code error;
+    };
+    std::vector<Kept> kept;
 };
+
+// Why the system would refuse renaming one file, or empty.
+using RefusalCheck = std::function<std::error_code(const std::string& name,
+                                                   const std::string& newName)>;
 
 // Decides from one listing of a folder, every entry included, which plain
 // files a pass would rename and which it would keep, with the pass's cap.
 // Where the file system ignores case, a name differing only in case from its
 // own new name is no collision; another entry holding the new name in any
-// spelling is.
+// spelling is. A file that `refused` (where given) gives a reason for keeps
+// its name with that reason.
 PassPlan planPass(const std::vector<ListedEntry>& listing, bool lowerMode, std::int32_t foundCount,
-                  bool ignoresCase);
+                  bool ignoresCase, const RefusalCheck& refused = {});
 
 // Lists the folder once and reports its plan to the sink as a pass would
-// report what it did: kept files first, then showList and the rows. Only
-// collisions are foreseen; a refusal the system would give is not.
+// report what it did: kept files first, then showList and the rows. Foreseen
+// are collisions and the refusals the folder can tell beforehand (names the
+// system cannot hold, links).
 void runDryRun(std::string_view folderText, bool lowerMode, std::int32_t foundCount, RowSink& sink,
                platform::FileSystem& fileSystem = platform::nativeFileSystem());
 

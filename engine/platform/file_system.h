@@ -189,6 +189,16 @@ public:
         return std::make_error_code(std::errc::not_supported);
     }
 
+    // Why renaming the plain file `name` to `newName` would be refused
+    // whatever else the folder holds: a name the system cannot hold, or an
+    // entry that is not a plain file of this folder (NameError codes, or
+    // the system's). Empty where nothing is known beforehand. The dry run
+    // asks it; a pass meets the same refusal from the rename itself.
+    [[nodiscard]] virtual std::error_code refusal(const std::string& /*name*/,
+                                                  const std::string& /*newName*/) {
+        return {};
+    }
+
     // Whether file numbers alone tell files apart here. FUSE drivers may
     // number each spelling, or each mount, afresh.
     virtual bool numbersFilesStably() { return false; }

@@ -2,6 +2,7 @@
 // dry run on a real folder, which must change nothing and list what a real
 // pass then does.
 #include "engine/dry_run.h"
+#include "engine/platform/name_errors.h"
 #include "tests/engine/recording_sink.h"
 #include "tests/engine/temp_folder.h"
 
@@ -39,7 +40,34 @@ TEST_P(PlanTest, DecidesAsThePassWould) {
     listing.insert(listing.end(), c.listing.begin(), c.listing.end());
     const PassPlan plan = planPass(listing, c.lowerMode, c.cap, c.ignoresCase);
     EXPECT_EQ(plan.rows, c.rows);
-    EXPECT_EQ(plan.kept, c.kept);
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const PassPlan::Kept& k : plan.kept) {
+        kept.emplace_back(k.name, k.newName);
+        EXPECT_FALSE(k.error) << k.name;
+    }
+    EXPECT_EQ(kept, c.kept);
+}
+
+// Files the folder refuses beforehand keep their names with its reason, and
+// count toward the cap no more than twins do.
+TEST(Plan, RefusedFilesKeepTheirNamesWithTheFoldersReason) {
+    const std::vector<ListedEntry> listing{{".", kFolder},       {"..", kFolder},
+                                           {"CON.TXT", kFile},    {"Alias.TXT", kFile},
+                                           {"Index.HTML", kFile}, {"Real.TXT", kFile},
+                                           {"Z.TXT", kFile}};
+    const std::error_code reserved = platform::NameError::ReservedName;
+    const std::error_code link = platform::NameError::NotPlainFile;
+    const PassPlan plan =
+        planPass(listing, true, 2, false, [&](const std::string& name, const std::string&) {
+            return name == "CON.TXT" ? reserved : name == "Alias.TXT" ? link : std::error_code{};
+        });
+    EXPECT_EQ(plan.rows, (std::vector<std::string>{"index.html", "real.txt"}));
+    ASSERT_EQ(plan.kept.size(), 2u);
+    EXPECT_EQ(plan.kept[0].name, "CON.TXT");
+    EXPECT_EQ(plan.kept[0].newName, "con.txt");
+    EXPECT_EQ(plan.kept[0].error, reserved);
+    EXPECT_EQ(plan.kept[1].name, "Alias.TXT");
+    EXPECT_EQ(plan.kept[1].error, link);
 }
 
 using Kept = std::vector<std::pair<std::string, std::string>>;
