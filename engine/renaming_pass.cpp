@@ -6,6 +6,7 @@
 #include "engine/internal/plain_files.h"
 #include "engine/internal/prepared_folder.h"
 #include "engine/internal/present_check.h"
+#include "engine/platform/name_errors.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +32,8 @@ struct Respelled {
 // lists the old spelling is done again through a temporary name, and the
 // rows are then taken from a listing after the redo, not from its word.
 void redoUntakenRespells(platform::Folder& folder, CaseRenamer& renamer, const NameList& names,
-                         const Respelled& respelled, std::vector<std::uint8_t>& state) {
+                         const Respelled& respelled, std::vector<std::uint8_t>& state,
+                         RowSink& sink) {
     std::unordered_set<std::string_view> suspects;
     for (std::size_t k = 0; k < respelled.files.size(); ++k) {
         if (!(state[respelled.files[k]] & kPresent))
@@ -49,12 +51,36 @@ void redoUntakenRespells(platform::Folder& folder, CaseRenamer& renamer, const N
         const std::uint32_t file = respelled.files[k];
         const std::string oldName(respelled.oldNames[k]);
         if (!(state[file] & kPresent) && stillOld.contains(oldName)) {
-            (void)renamer.renameThroughTemporary(oldName, std::string(names[file]));
+            const std::string newName(names[file]);
+            const auto outcome = renamer.renameThroughTemporary(oldName, newName);
+            if (outcome != CaseRenamer::Outcome::Renamed) {
+                // Told for the redo's own reason (set aside and stranded
+                // files are told as they happen), not as a rename unapplied.
+                if (outcome == CaseRenamer::Outcome::Failed)
+                    sink.keptFile(
+                        KeptFile{oldName, newName, renamer.keptReason(), renamer.keptError()});
+                state[file] = 0;
+            }
             redone = true;
         }
     }
     if (redone)
         checkPresent(folder, names, state);
+}
+
+// No file goes unmentioned: one the system called renamed but no listing
+// shows under its new name is a kept file, by the spelling still listed.
+void reportUnapplied(platform::Folder& folder, const NameList& names,
+                     const std::vector<std::uint8_t>& state, RowSink& sink) {
+    for (const Unapplied& file : findUnapplied(folder, names, state)) {
+        const std::string_view newName = names[file.file];
+        if (file.listedAs.empty())
+            sink.keptFile(KeptFile{newName, newName, KeptReason::Error,
+                                   std::make_error_code(std::errc::no_such_file_or_directory)});
+        else
+            sink.keptFile(KeptFile{file.listedAs, newName, KeptReason::Error,
+                                   platform::NameError::NotApplied});
+    }
 }
 
 // Tells the sink how far the renames are, at most once per interval: the
@@ -219,8 +245,9 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
             }
             names.overwrite(i, to);
             ++renamedByCall;
+            state[i] = kCalled;
         }
-        state[i] = kRenamed;
+        state[i] |= kRenamed;
         ++renamedCount;
         // A count of 1 is stored as 0, so the first file never meets the cap.
         if (i > 0 && renamedCount == cap) {
@@ -237,7 +264,8 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
 
     if (calls) {
         checkPresent(folder, names, state);
-        redoUntakenRespells(folder, renamer, names, respelled, state);
+        redoUntakenRespells(folder, renamer, names, respelled, state, sink);
+        reportUnapplied(folder, names, state, sink);
     } else {
         // No rename reached the system: the listing the pass began with
         // shows every name, and nothing has changed them since.

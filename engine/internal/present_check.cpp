@@ -1,11 +1,13 @@
 #include "engine/internal/present_check.h"
 
+#include "engine/internal/case_map.h"
 #include "engine/internal/plain_files.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace velmora::engine {
 namespace {
@@ -95,7 +97,9 @@ bool markPresent(platform::Folder& folder, const NameList& names,
                  std::vector<std::uint8_t>& state) {
     for (std::uint8_t& s : state)
         s &= static_cast<std::uint8_t>(~kPresent);
-    const auto unproven = [&state](std::size_t i) { return state[i] == kRenamed; };
+    const auto unproven = [&state](std::size_t i) {
+        return (state[i] & (kRenamed | kPresent)) == kRenamed;
+    };
     std::optional<NameIndex> index;
     std::size_t forward = 0;
     std::size_t backward = state.size();
@@ -128,6 +132,42 @@ void checkPresent(platform::Folder& folder, const NameList& names,
                   std::vector<std::uint8_t>& state) {
     if (!markPresent(folder, names, state))
         markPresent(folder, names, state);
+}
+
+} // namespace velmora::engine
+
+namespace velmora::engine {
+
+std::vector<Unapplied> findUnapplied(platform::Folder& folder, const NameList& names,
+                                     const std::vector<std::uint8_t>& state) {
+    // Few or none: a map by the folded name, which the old spelling shares.
+    std::unordered_multimap<std::string, std::size_t> unproven;
+    for (std::size_t i = 0; i < state.size(); ++i) {
+        if ((state[i] & (kCalled | kRenamed | kPresent)) == (kCalled | kRenamed))
+            unproven.emplace(toLower(names[i]), i);
+    }
+    if (unproven.empty())
+        return {};
+    std::unordered_map<std::size_t, std::string> seen;
+    const bool complete = listPlainFiles(folder, [&](std::string_view name) {
+        const auto [first, last] = unproven.equal_range(toLower(name));
+        for (auto it = first; it != last; ++it) {
+            if (!seen.contains(it->second)) {
+                seen.emplace(it->second, std::string(name));
+                break;
+            }
+        }
+    });
+    if (!complete)
+        return {};
+    std::vector<Unapplied> found;
+    for (const auto& [folded, file] : unproven) {
+        const auto listed = seen.find(file);
+        found.push_back({file, listed != seen.end() ? listed->second : std::string()});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Unapplied& a, const Unapplied& b) { return a.file < b.file; });
+    return found;
 }
 
 } // namespace velmora::engine

@@ -6,6 +6,7 @@
 #include "engine/platform/file_system.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velmora::engine {
@@ -14,6 +15,7 @@ namespace velmora::engine {
 enum FileState : std::uint8_t {
     kRenamed = 1, // holds its new name, by the system's word
     kPresent = 2, // and a listing after the renames shows it
+    kCalled = 4,  // a rename call gave it that name (it was not in case)
 };
 
 // The rows rest on one listing after all renames: each file whose state
@@ -24,5 +26,19 @@ enum FileState : std::uint8_t {
 // for a file the folder may not hold. Entries' types are not asked for.
 void checkPresent(platform::Folder& folder, const NameList& names,
                   std::vector<std::uint8_t>& state);
+
+// A file the system called renamed that the check did not prove: by the
+// spelling a fresh listing still shows for it, or by none where the folder
+// shows it under no spelling at all.
+struct Unapplied {
+    std::size_t file; // its place in the name list, which holds its new name
+    std::string listedAs;
+};
+
+// Every such file, from one more listing, taken only where there are any;
+// nothing where that listing cannot be read to its end, as nothing then
+// proves a file gone.
+std::vector<Unapplied> findUnapplied(platform::Folder& folder, const NameList& names,
+                                     const std::vector<std::uint8_t>& state);
 
 } // namespace velmora::engine

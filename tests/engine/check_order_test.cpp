@@ -3,6 +3,7 @@
 // them, or shuffled. Whatever the order, a file gets a row exactly when the
 // listing shows its new name, each listed name proves one file only, and the
 // rows keep the order of the renames.
+#include "engine/platform/name_errors.h"
 #include "engine/renaming_pass.h"
 #include "tests/engine/case_name.h"
 #include "tests/engine/recording_sink.h"
@@ -85,6 +86,10 @@ struct CheckCase {
     std::string name;
     std::vector<std::string> after; // what the check's listing shows, in its order
     std::vector<std::string> rows;
+    // Besides F9.TXT: each file renamed by the system's word that the check
+    // does not show, by the spelling still listed, or by its new name where
+    // none is.
+    std::vector<std::string> unapplied;
 };
 
 class CheckOrderTest : public testing::TestWithParam<CheckCase> {};
@@ -95,7 +100,19 @@ TEST_P(CheckOrderTest, RowsAreTheRenamedFilesTheListingShows) {
     RecordingSink sink;
     runRenamingPass("/scripted", true, kUncapped, sink, fs);
     EXPECT_EQ(sink.rows, c.rows);
-    EXPECT_EQ(sink.kept, std::vector<std::string>{"F9.TXT>f9.txt"});
+    std::vector<std::string> kept{"F9.TXT>f9.txt"};
+    kept.insert(kept.end(), c.unapplied.begin(), c.unapplied.end());
+    ASSERT_EQ(sink.kept, kept);
+    // An old spelling still listed: the system did not apply the name; no
+    // spelling at all: the file is gone.
+    for (std::size_t i = 0; i < c.unapplied.size(); ++i) {
+        const std::string& line = c.unapplied[i];
+        const bool oldSpelling = line.substr(0, line.find('>')) != line.substr(line.find('>') + 1);
+        EXPECT_EQ(sink.keptErrors[i + 1],
+                  oldSpelling ? std::error_code(platform::NameError::NotApplied)
+                              : std::make_error_code(std::errc::no_such_file_or_directory))
+            << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,24 +120,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CheckCase{"in_order",
                   {"f1.txt", "f2.txt", "f3.txt", "f4.txt", "f5.txt", "f6.txt", "f7.txt", "f9.txt"},
-                  {"f1.txt", "f2.txt", "f3.txt", "f4.txt", "f5.txt", "f6.txt", "f7.txt"}},
+                  {"f1.txt", "f2.txt", "f3.txt", "f4.txt", "f5.txt", "f6.txt", "f7.txt"},
+                  {}},
         CheckCase{"reversed_one_missing",
                   {"f9.txt", "f7.txt", "f6.txt", "f5.txt", "f3.txt", "f2.txt", "f1.txt"},
-                  {"f1.txt", "f2.txt", "f3.txt", "f5.txt", "f6.txt", "f7.txt"}},
+                  {"f1.txt", "f2.txt", "f3.txt", "f5.txt", "f6.txt", "f7.txt"},
+                  {"f4.txt>f4.txt"}},
         // Newest first, with the name already in case where it always was.
         CheckCase{"reversed_around_one_in_place",
                   {"f7.txt", "f6.txt", "f4.txt", "f5.txt", "f3.txt", "f2.txt", "f1.txt"},
-                  {"f1.txt", "f2.txt", "f3.txt", "f4.txt", "f5.txt", "f6.txt", "f7.txt"}},
+                  {"f1.txt", "f2.txt", "f3.txt", "f4.txt", "f5.txt", "f6.txt", "f7.txt"},
+                  {}},
         CheckCase{"hash_order_two_missing",
                   {"f3.txt", "f9.txt", "f7.txt", "f1.txt", "f6.txt", "f2.txt"},
-                  {"f1.txt", "f2.txt", "f3.txt", "f6.txt", "f7.txt"}},
+                  {"f1.txt", "f2.txt", "f3.txt", "f6.txt", "f7.txt"},
+                  {"f4.txt>f4.txt"}},
         // An old spelling, a stranger and a name listed twice prove nothing
         // more.
         CheckCase{"hash_order_with_old_spelling_stranger_and_twin",
                   {"f6.txt", "F2.TXT", "other.txt", "f4.txt", "f6.txt", "f1.txt", "f5.txt",
                    "f7.txt", "f3.txt"},
-                  {"f1.txt", "f3.txt", "f4.txt", "f5.txt", "f6.txt", "f7.txt"}},
-        CheckCase{"nothing_listed", {}, {}}),
+                  {"f1.txt", "f3.txt", "f4.txt", "f5.txt", "f6.txt", "f7.txt"},
+                  {"F2.TXT>f2.txt"}},
+        CheckCase{"nothing_listed",
+                  {},
+                  {},
+                  {"f1.txt>f1.txt", "f2.txt>f2.txt", "f3.txt>f3.txt", "f4.txt>f4.txt",
+                   "f6.txt>f6.txt", "f7.txt>f7.txt"}}),
     CaseName());
 
 // Many names in a shuffled order, from a fixed seed: the table behind the
