@@ -38,8 +38,8 @@ PassPlan planPass(const std::vector<ListedEntry>& listing, bool lowerMode, std::
                 plan.kept.push_back({entry.name, std::move(newName), {}});
                 continue;
             }
-            if (const std::error_code error = refused ? refused(entry.name, newName)
-                                                      : std::error_code{}) {
+            if (const std::error_code error =
+                    refused ? refused(entry.name, newName) : std::error_code{}) {
                 plan.kept.push_back({entry.name, std::move(newName), error});
                 continue;
             }

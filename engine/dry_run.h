@@ -32,8 +32,8 @@ struct PassPlan {
 };
 
 // Why the system would refuse renaming one file, or empty.
-using RefusalCheck = std::function<std::error_code(const std::string& name,
-                                                   const std::string& newName)>;
+using RefusalCheck =
+    std::function<std::error_code(const std::string& name, const std::string& newName)>;
 
 // Decides from one listing of a folder, every entry included, which plain
 // files a pass would rename and which it would keep, with the pass's cap.

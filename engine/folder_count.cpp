@@ -9,10 +9,17 @@
 namespace velmora::engine {
 
 std::int32_t folderCount(std::string_view folderText, platform::FileSystem& fileSystem) {
+    std::error_code ignored;
+    return folderCount(folderText, ignored, fileSystem);
+}
+
+std::int32_t folderCount(std::string_view folderText, std::error_code& error,
+                         platform::FileSystem& fileSystem) {
+    error.clear();
     // An empty text would otherwise name the root folder.
     if (folderText.empty())
         return 0;
-    const auto folder = fileSystem.openFolder(folderPrefix(folderText));
+    const auto folder = fileSystem.openFolder(folderPrefix(folderText), error);
     if (!folder)
         return 0;
 
@@ -24,11 +31,11 @@ std::int32_t folderCount(std::string_view folderText, platform::FileSystem& file
     // a short count would stop the next pass early. A temporary name is left
     // out on every platform (on Windows a dot hides nothing); the pass that
     // brings its file back raises its cap by one.
-    const std::error_code unread = folder->list([&](const platform::RawEntry& entry) {
+    error = folder->list([&](const platform::RawEntry& entry) {
         if (!isLeftover(entry) && passesEntryFilter(entry.attributes))
             ++files;
     });
-    if (unread)
+    if (error)
         return 0;
 
     // One file counts 0, like none.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <system_error>
 
 namespace velmora::engine {
 
@@ -14,6 +15,11 @@ namespace velmora::engine {
 // temporary name are not counted. While a renaming pass runs over the folder,
 // the count waits for it to end.
 std::int32_t folderCount(std::string_view folderText,
+                         platform::FileSystem& fileSystem = platform::nativeFileSystem());
+
+// The same, and why a folder counted 0 could not be opened or read to its
+// end, in `error` (cleared otherwise).
+std::int32_t folderCount(std::string_view folderText, std::error_code& error,
                          platform::FileSystem& fileSystem = platform::nativeFileSystem());
 
 } // namespace velmora::engine

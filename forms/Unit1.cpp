@@ -3,6 +3,7 @@
 #include "engine/folder_count.h"
 #include "engine/renaming_pass.h"
 #include "engine/undo.h"
+#include "forms/pass_note.h"
 
 #include <utility>
 
@@ -28,6 +29,18 @@ struct TMainForm::Pass final : engine::RowSink {
     }
     bool stopRequested() const override { return stop.load(std::memory_order_relaxed); }
     void recorded() override { onRecord = true; }
+    void keptFile(const engine::KeptFile& file) override { trouble.keptFile(file); }
+    void folderFailed(std::error_code error) override { trouble.folderFailed(error); }
+    void setAside(std::string_view oldName, std::string_view now, std::string_view) override {
+        trouble.setAside(oldName, now);
+    }
+    void recordFailed(std::string_view, std::error_code error) override {
+        trouble.recordFailed(error);
+    }
+    void stranded(std::string_view oldName, std::string_view now, std::error_code) override {
+        trouble.stranded(oldName, now);
+    }
+    void nothingToUndo() override { trouble.nothingToUndo(); }
 
     MainView& view_;
     const std::string folder;
@@ -36,6 +49,7 @@ struct TMainForm::Pass final : engine::RowSink {
     bool listed = false;
     // The pass's record is on disk, for Ctrl+Z to take it back.
     bool onRecord = false;
+    PassTrouble trouble;
     std::atomic<bool> stop{false};
 };
 
@@ -115,6 +129,7 @@ void TMainForm::FindAcClick() {
         return;
     renamed_.clear();
     FoundCount = 0;
+    view_.showNote({});
     if (view_.isShown(MainControl::ListView)) {
         view_.clearRows();
         view_.setShown(MainControl::ListView, false);
@@ -124,7 +139,13 @@ void TMainForm::FindAcClick() {
     if (!folder.empty())
         view_.setFolderText(folder);
     // Counted from the dialog's answer, not from the box: a cancel counts 0.
-    FoundCount = engine::folderCount(folder);
+    std::error_code unread;
+    FoundCount = engine::folderCount(folder, unread);
+    if (unread) {
+        PassTrouble trouble;
+        trouble.folderFailed(unread);
+        view_.showNote(trouble.note());
+    }
     view_.setShown(MainControl::FindAc, false);
 }
 
@@ -156,6 +177,7 @@ bool TMainForm::UndoKey() {
 // on the view's other thread.
 void TMainForm::runAside(std::shared_ptr<Pass> pass, std::function<void(Pass&)> work) {
     view_.clearRows();
+    view_.showNote({});
     view_.setBusy(true);
     pass_ = std::move(pass);
     view_.runAside([pass = pass_, work = std::move(work)] { work(*pass); }, [this] { passDone(); });
@@ -172,6 +194,7 @@ void TMainForm::passDone() {
     if (pass->listed)
         view_.setShown(MainControl::ListView, true);
     view_.appendRows(std::move(pass->rows));
+    view_.showNote(pass->trouble.note());
     if (pass->undo)
         return; // the pointer may rest on a lit button, which the key left alone
     view_.setShown(MainControl::RenameAc, false);

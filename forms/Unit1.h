@@ -58,6 +58,10 @@ public:
     // Returns the chosen folder's path, or an empty text on cancel.
     virtual std::string pickFolder(const std::string& caption) = 0;
 
+    // Shows the note a command left (pass_note.h) in the list's place, over
+    // the list's foot; an empty text takes it away.
+    virtual void showNote(const std::string& text) = 0;
+
     // A busy pointer while a long command runs.
     virtual void setBusy(bool busy) = 0;
 

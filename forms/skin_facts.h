@@ -22,6 +22,13 @@ inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kYellowGreen{198, 255, 0};
 inline constexpr Rgb kOrange{255, 186, 0};
 
+// The note a failed command leaves (pass_note.h): hint colours, over the
+// foot of the list's area and as wide, as high as its wrapped text needs
+// with this padding around it, at most the area itself.
+inline constexpr Rgb kNoteBackground{255, 255, 225};
+inline constexpr Rgb kNoteText = kBlack;
+inline constexpr int kNotePadding = 3;
+
 // A hint comes up after the pointer has rested this long on a lit image,
 // and stays this long.
 inline constexpr int kHintWakeUpMs = 500;

@@ -8,10 +8,10 @@
 namespace velmora::engine::platform {
 
 enum class NameError {
-    ReservedName = 1,   // a device name such as CON or NUL.txt on Windows
-    NotAllowed = 2,     // a character or ending Windows forbids in a name
-    NotPlainFile = 3,   // a link or reparse point, or resolves outside the folder
-    NotApplied = 4,     // the system said done, yet a listing shows no new name
+    ReservedName = 1, // a device name such as CON or NUL.txt on Windows
+    NotAllowed = 2,   // a character or ending Windows forbids in a name
+    NotPlainFile = 3, // a link or reparse point, or resolves outside the folder
+    NotApplied = 4,   // the system said done, yet a listing shows no new name
 };
 
 const std::error_category& nameErrorCategory();

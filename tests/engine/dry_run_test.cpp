@@ -51,10 +51,9 @@ TEST_P(PlanTest, DecidesAsThePassWould) {
 // Files the folder refuses beforehand keep their names with its reason, and
 // count toward the cap no more than twins do.
 TEST(Plan, RefusedFilesKeepTheirNamesWithTheFoldersReason) {
-    const std::vector<ListedEntry> listing{{".", kFolder},       {"..", kFolder},
-                                           {"CON.TXT", kFile},    {"Alias.TXT", kFile},
-                                           {"Index.HTML", kFile}, {"Real.TXT", kFile},
-                                           {"Z.TXT", kFile}};
+    const std::vector<ListedEntry> listing{
+        {".", kFolder},        {"..", kFolder},     {"CON.TXT", kFile}, {"Alias.TXT", kFile},
+        {"Index.HTML", kFile}, {"Real.TXT", kFile}, {"Z.TXT", kFile}};
     const std::error_code reserved = platform::NameError::ReservedName;
     const std::error_code link = platform::NameError::NotPlainFile;
     const PassPlan plan =

@@ -48,6 +48,8 @@ public:
         return answer_;
     }
     void setBusy(bool busy) override { log(busy ? "busy" : "idle"); }
+    void showNote(const std::string& text) override { note_ = text; }
+    const std::string& shownNote() const { return note_; }
     // Runs a pass at once, or holds it until finish() while holding.
     void runAside(std::function<void()> work, std::function<void()> done) override {
         if (!hold_) {
@@ -108,6 +110,7 @@ private:
     std::vector<std::string> rows_;
     std::string calls_;
     std::string progress_;
+    std::string note_;
     bool hold_ = false;
     std::function<void()> work_;
     std::function<void()> done_;
@@ -133,6 +136,7 @@ public:
         make("mixed", {"MiXeD.TxT", "ReadMe", "a.b.C", "Space Name.TXT", "UPPER", ".Hidden"});
 #ifndef _WIN32
         make("bytes", {"\xC9T\xC9.TXT", kLongName});
+        make("twins", {"A.txt", "a.txt", "B.TXT"});
 #endif
         fs::create_directories(root_ / "state");
         if (const char* before = std::getenv(kStateVariable))
@@ -149,7 +153,7 @@ public:
 
     // Replaces each $name by that folder's text.
     std::string expand(std::string text) const {
-        for (const char* name : {"site", "pair", "empty", "mixed", "bytes"}) {
+        for (const char* name : {"site", "pair", "empty", "mixed", "bytes", "twins"}) {
             const std::string key = std::string("$") + name;
             for (std::size_t at; (at = text.find(key)) != std::string::npos;)
                 text.replace(at, key.size(), (root_ / name).string());
@@ -212,6 +216,7 @@ struct Case {
     // The names in a folder, in byte order; unchecked when filesIn is null.
     const char* filesIn = nullptr;
     std::vector<std::string> files = {};
+    const char* note = nullptr; // the note left shown; unchecked when null
 };
 
 // Failures name the row, not its bytes.
@@ -294,6 +299,9 @@ TEST_P(MainLogic, Steps) {
     }
     if (c.filesIn != nullptr) {
         EXPECT_EQ(Folders::namesIn(folders.expand(c.filesIn)), c.files);
+    }
+    if (c.note != nullptr) {
+        EXPECT_EQ(view.shownNote(), c.note);
     }
 }
 
@@ -529,6 +537,46 @@ const Case kCases[] = {
      .calls = "busy idle forget busy took stays idle close may-close",
      .filesIn = "$site",
      .files = {"Sub", "a.txt", "b.txt", "cc.txt"}},
+    // Notes: a failure never looks like success, and a good pass looks as
+    // it always did.
+    {.name = "note_none_after_everything_renamed",
+     .steps = {"type:$site", "RenameIn", "RenameAc"},
+     .shown = "LOac ListView",
+     .calls = "busy idle forget",
+     .rows = {"a.txt", "b.txt", "cc.txt"},
+     .note = ""},
+    {.name = "note_rename_of_missing_folder",
+     .steps = {"type:$site/Gone", "RenameIn", "RenameAc"},
+     .shown = "LOac",
+     .calls = "busy idle forget",
+     .note = "Could not open the folder: No such file or directory"},
+    {.name = "note_find_of_missing_folder_then_cancel_takes_it_away",
+     .steps = {"answer:$site/Gone", "FindIn", "FindAc", "answer:", "FindIn", "FindAc"},
+     .shown = "LOac",
+     .calls = "pick(Select folder box= rows=0) pick(Select folder box=$site/Gone rows=0)",
+     .note = ""},
+    {.name = "note_find_of_missing_folder",
+     .steps = {"answer:$site/Gone", "FindIn", "FindAc"},
+     .shown = "LOac",
+     .calls = "pick(Select folder box= rows=0)",
+     .folder = "$site/Gone",
+     .note = "Could not open the folder: No such file or directory"},
+#ifndef _WIN32
+    {.name = "note_twin_kept_beside_rows",
+     .steps = {"type:$twins", "RenameIn", "RenameAc"},
+     .shown = "LOac ListView",
+     .calls = "busy idle forget",
+     .rows = {"a.txt", "b.txt"},
+     .filesIn = "$twins",
+     .files = {"A.txt", "a.txt", "b.txt"},
+     .note = "A.txt kept its name: a name was taken"},
+    {.name = "note_goes_with_the_next_rename",
+     .steps = {"type:$twins", "RenameIn", "RenameAc", "type:$pair", "RenameIn", "RenameAc"},
+     .shown = "LOac ListView",
+     .calls = "busy idle forget busy idle forget",
+     .rows = {"d.txt", "e.txt"},
+     .note = ""},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MainLogic, testing::ValuesIn(kCases),

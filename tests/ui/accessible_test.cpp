@@ -20,6 +20,7 @@ private slots:
     void windowShowsEachControlOnce();
     void selectorHalvesAreCheckedByCase();
     void renameActsOnlyWithAFolderInTheBox();
+    void noteIsReadOnlyWhileShown();
 };
 
 namespace {
@@ -52,6 +53,7 @@ void AccessibleTest::windowShowsEachControlOnce() {
         {"Lower case", QAccessible::Button},
         {"Folder", QAccessible::EditableText},
         {"Renamed files", QAccessible::Table},
+        {"", QAccessible::StaticText}, // the note, empty and hidden
     };
     QAccessibleInterface* window = of(&form);
     QCOMPARE(window->childCount(), int(std::size(expected)));
@@ -113,6 +115,28 @@ void AccessibleTest::renameActsOnlyWithAFolderInTheBox() {
     QTRY_COMPARE(c.ListView->count(), 1);
     QCOMPARE(c.ListView->name(0), QStringLiteral("a.txt"));
     QCOMPARE(QDir(temp.path()).entryList(QDir::Files), QStringList{"a.txt"});
+}
+
+// A failed Rename leaves a note that reads as its text; the next command
+// takes it away again.
+void AccessibleTest::noteIsReadOnlyWhileShown() {
+    QTemporaryDir temp;
+    TMainForm form;
+    QVERIFY(showAndWait(form));
+    const auto c = controlsOf(form);
+    QAccessibleInterface* window = of(&form);
+    QAccessibleInterface* note = window->child(window->childCount() - 1);
+    QVERIFY(note->state().invisible);
+
+    c.FolderEdit->setText(temp.filePath("Gone"));
+    press(of(c.RenameIn));
+    QTRY_VERIFY(!note->state().invisible);
+    QCOMPARE(note->text(QAccessible::Name),
+             QStringLiteral("Could not open the folder: No such file or directory"));
+
+    c.FolderEdit->setText(temp.path());
+    press(of(c.RenameIn));
+    QTRY_VERIFY(note->state().invisible);
 }
 
 VELMORA_UI_TEST_MAIN(AccessibleTest)

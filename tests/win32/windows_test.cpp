@@ -314,6 +314,7 @@ TEST_F(Win32Windows, AccessibleButtonsBoxAndList) {
         {L"Lower case", ROLE_SYSTEM_PUSHBUTTON},
         {L"Folder", ROLE_SYSTEM_TEXT},
         {L"Renamed files", ROLE_SYSTEM_LIST},
+        {L"", ROLE_SYSTEM_STATICTEXT}, // the note, hidden until a command fails
     };
     long count = 0;
     ASSERT_EQ(client->get_accChildCount(&count), S_OK);
@@ -366,6 +367,20 @@ TEST_F(Win32Windows, AccessibleButtonsBoxAndList) {
     EXPECT_EQ(filesIn(folder_),
               (std::vector<std::string>{"INDEX.HTML", "Images", "LOGO.GIF", "STYLE.CSS"}));
     EXPECT_FALSE(state(9) & STATE_SYSTEM_INVISIBLE);
+    EXPECT_TRUE(state(10) & STATE_SYSTEM_INVISIBLE) << "a good pass leaves no note";
+
+    // A failed Rename leaves a note, read by its text.
+    SetWindowTextA(main_->folderEdit(), (folder_ / "Gone").string().c_str());
+    ASSERT_EQ(client->accDoDefaultAction(child(rename)), S_OK);
+    for (int i = 0; i < 1000 && !IsWindowVisible(main_->note()); ++i) {
+        pumpMessages();
+        Sleep(10);
+    }
+    EXPECT_FALSE(state(10) & STATE_SYSTEM_INVISIBLE);
+    BSTR note = nullptr;
+    ASSERT_EQ(client->get_accName(child(10), &note), S_OK);
+    EXPECT_EQ(std::wstring(note), L"Could not open the folder: No such file or directory");
+    SysFreeString(note);
     client->Release();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/qt/Unit1.h"
 
+#include "forms/skin_facts.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/application.h"
 #include "ui/qt/taskbar_progress.h"
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QThread>
 #include <utility>
 
@@ -28,6 +30,28 @@ QByteArray bytesOf(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QColor colourOf(forms::skin::Rgb rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+// The note over the list's foot, in the list's letters and hint colours; a
+// label, so that screen readers read its text.
+QLabel* makeNote(QWidget* window, const QWidget& list) {
+    auto* note = new QLabel(window);
+    note->setObjectName(QStringLiteral("Note"));
+    note->setFont(list.font());
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText);
+    note->setMargin(forms::skin::kNotePadding);
+    note->setAutoFillBackground(true);
+    QPalette colours = note->palette();
+    colours.setColor(QPalette::Window, colourOf(forms::skin::kNoteBackground));
+    colours.setColor(QPalette::WindowText, colourOf(forms::skin::kNoteText));
+    note->setPalette(colours);
+    note->hide();
+    return note;
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
@@ -38,6 +62,7 @@ TMainForm::TMainForm(QWidget* parent)
     controls_->FolderEdit->installEventFilter(this);
     connectHandlers();
     exposeControls();
+    note_ = makeNote(this, *controls_->ListView);
 }
 
 TMainForm::~TMainForm() {
@@ -159,6 +184,22 @@ std::string TMainForm::pickFolder(const std::string& caption) {
     if (isVisible() && !isMinimized())
         activateWindow();
     return QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
+}
+
+void TMainForm::showNote(const std::string& text) {
+    if (text.empty()) {
+        note_->hide();
+        note_->clear();
+        return;
+    }
+    note_->setText(QFile::decodeName(bytesOf(text)));
+    // Inside the list's sunken edge, which stays as it was.
+    const int edge = controls_->ListView->frameWidth();
+    const QRect area = controls_->ListView->geometry().adjusted(edge, edge, -edge, -edge);
+    const int height = std::min(area.height(), note_->heightForWidth(area.width()));
+    note_->setGeometry(area.x(), area.bottom() + 1 - height, area.width(), height);
+    note_->raise();
+    note_->show();
 }
 
 void TMainForm::setBusy(bool busy) {

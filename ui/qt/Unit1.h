@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 
+class QLabel;
 class QThread;
 
 namespace Ui {
@@ -59,6 +60,7 @@ private:
     void clearRows() override;
     void appendRows(forms::ListRows&& rows) override;
     std::string pickFolder(const std::string& caption) override;
+    void showNote(const std::string& text) override;
     void setBusy(bool busy) override;
     void runAside(std::function<void()> work, std::function<void()> done) override;
     void post(std::function<void()> task) override;
@@ -73,6 +75,7 @@ private:
     TAboutForm* AboutForm = nullptr;
     FolderPicker pickFolder_;
     QThread* worker_ = nullptr;
+    QLabel* note_ = nullptr;
     forms::TMainForm logic_{*this};
 };
 

@@ -172,6 +172,67 @@ TMainForm::TMainForm()
         column.iSubItem = i;
         SendMessageW(ListView, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
+    Note = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_CLIPSIBLINGS | SS_OWNERDRAW, 0, 0, 0, 0,
+                           handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (Note == nullptr)
+        throw std::runtime_error("Cannot create the note");
+    SendMessageW(Note, WM_SETFONT, SendMessageW(ListView, WM_GETFONT, 0, 0), FALSE);
+}
+
+namespace {
+
+// The text inside a note's padding, wrapped as the note draws it.
+constexpr UINT kNoteTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+
+} // namespace
+
+void TMainForm::showNote(const std::string& text) {
+    if (text.empty()) {
+        ShowWindow(Note, SW_HIDE);
+        SetWindowTextW(Note, L"");
+        return;
+    }
+    const std::wstring wide = widen(text);
+    SetWindowTextW(Note, wide.c_str());
+    // The list's area inside its sunken edge, which stays as it was.
+    RECT outer;
+    RECT inner;
+    GetWindowRect(ListView, &outer);
+    MapWindowPoints(nullptr, handle(), reinterpret_cast<POINT*>(&outer), 2);
+    GetClientRect(ListView, &inner);
+    MapWindowPoints(ListView, handle(), reinterpret_cast<POINT*>(&inner), 2);
+    const int edge = inner.left - outer.left;
+    const RECT area{outer.left + edge, outer.top + edge, outer.right - edge, outer.bottom - edge};
+    const int padding = scaled(skin::kNotePadding);
+    RECT needed{0, 0, area.right - area.left - 2 * padding, 0};
+    const HDC dc = GetDC(Note);
+    const HGDIOBJ font =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Note, WM_GETFONT, 0, 0)));
+    DrawTextW(dc, wide.c_str(), -1, &needed, kNoteTextFormat | DT_CALCRECT);
+    SelectObject(dc, font);
+    ReleaseDC(Note, dc);
+    const int height = std::min<int>(area.bottom - area.top, needed.bottom + 2 * padding);
+    SetWindowPos(Note, HWND_TOP, area.left, area.bottom - height, area.right - area.left, height,
+                 SWP_SHOWWINDOW);
+    InvalidateRect(Note, nullptr, TRUE);
+}
+
+void TMainForm::drawNote(const DRAWITEMSTRUCT& draw) const {
+    const HBRUSH background = CreateSolidBrush(toColorRef(skin::kNoteBackground));
+    FillRect(draw.hDC, &draw.rcItem, background);
+    DeleteObject(background);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Note)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(Note, text.data(), static_cast<int>(text.size()))));
+    const int padding = scaled(skin::kNotePadding);
+    RECT inside = draw.rcItem;
+    InflateRect(&inside, -padding, -padding);
+    const HGDIOBJ font =
+        SelectObject(draw.hDC, reinterpret_cast<HFONT>(SendMessageW(Note, WM_GETFONT, 0, 0)));
+    SetTextColor(draw.hDC, toColorRef(skin::kNoteText));
+    SetBkMode(draw.hDC, TRANSPARENT);
+    DrawTextW(draw.hDC, text.c_str(), static_cast<int>(text.size()), &inside, kNoteTextFormat);
+    SelectObject(draw.hDC, font);
 }
 
 void TMainForm::mouseMoved(int control) {
@@ -214,6 +275,14 @@ bool TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         default:
             return false;
         }
+    }
+    if (message == WM_DRAWITEM) {
+        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (draw->hwndItem != Note)
+            return false;
+        drawNote(*draw);
+        result = TRUE;
+        return true;
     }
     if (message == WM_GETOBJECT) {
         if (!accessible_)
@@ -534,6 +603,14 @@ AccessibleItems TMainForm::accessibleItems() {
                      {},
                      {},
                      ListView});
+    // Read by its text, which changes with each command.
+    items.push_back({L"",
+                     ROLE_SYSTEM_STATICTEXT,
+                     windowArea(Note),
+                     [note = Note] { return IsWindowVisible(note) != FALSE; },
+                     {},
+                     {},
+                     Note});
     return std::make_shared<const std::vector<AccessibleItem>>(std::move(items));
 }
 

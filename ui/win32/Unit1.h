@@ -42,6 +42,7 @@ public:
     HWND folderEdit() const { return FolderEdit; }
     HWND listView() const { return ListView; }
     HWND listScrollBar() const { return ListScrollBar->handle(); }
+    HWND note() const { return Note; }
 
 private:
     void mouseMoved(int control) override;
@@ -62,6 +63,8 @@ private:
     // A row's text in a column: its number from 1, or its name.
     std::string rowText(std::size_t row, int column) const;
     void answerRowText(LVITEMW& item) const;
+    void showNote(const std::string& text) override;
+    void drawNote(const DRAWITEMSTRUCT& draw) const;
     void setBusy(bool busy) override;
     void closeWindow() override;
     void minimizeApplication() override;
@@ -81,6 +84,9 @@ private:
     HWND FolderEdit = nullptr;
     HWND ListView = nullptr;
     std::unique_ptr<SkinScrollBar> ListScrollBar;
+    // The note a failed command leaves over the list's foot; its text is
+    // its window text, which screen readers read.
+    HWND Note = nullptr;
     // What the list shows: it asks for each row's texts as it draws them.
     forms::ListRows rows_;
     TAboutForm* AboutForm = nullptr;

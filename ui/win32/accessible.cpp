@@ -82,6 +82,14 @@ public:
         const AccessibleItem* item = itemOf(child);
         if (item == nullptr)
             return E_INVALIDARG;
+        if (item->name.empty() && item->window != nullptr) {
+            std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item->window)) + 1,
+                              L'\0');
+            text.resize(static_cast<std::size_t>(
+                GetWindowTextW(item->window, text.data(), static_cast<int>(text.size()))));
+            *name = SysAllocString(text.c_str());
+            return S_OK;
+        }
         *name = SysAllocString(item->name.c_str());
         return S_OK;
     }

@@ -14,7 +14,7 @@
 namespace velmora::win32 {
 
 struct AccessibleItem {
-    std::wstring name;
+    std::wstring name;          // empty: a child window's own text, as it is now
     long role;                  // ROLE_SYSTEM_...
     std::function<RECT()> area; // on the screen
     std::function<bool()> shown;
