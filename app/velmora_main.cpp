@@ -5,7 +5,9 @@
 #include "ui/qt/Unit2.h"
 #include "ui/qt/application.h"
 
+#include <QCoreApplication>
 #include <QIcon>
+#include <QStringList>
 #include <cstdio>
 #include <optional>
 
@@ -35,6 +37,15 @@ int run(int argc, char* argv[], const std::function<void(qt::TMainForm&)>& befor
     // Owned by the main window: one taskbar entry for the program.
     qt::TAboutForm AboutForm(&MainForm);
     MainForm.setAboutForm(&AboutForm);
+
+    // A folder to start on, as a file manager's "Open With" gives it.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 2) {
+        std::fputs("velmora: give at most one folder\n", stderr);
+        return 2;
+    }
+    if (arguments.size() == 2)
+        MainForm.openFolder(arguments[1]);
 
     if (beforeShow)
         beforeShow(MainForm);

@@ -127,6 +127,24 @@ void TMainForm::MinimizeAcClick() {
 void TMainForm::FindAcClick() {
     if (passRunning())
         return;
+    startOver();
+    const std::string folder = view_.pickFolder("Select folder");
+    if (!folder.empty())
+        view_.setFolderText(folder);
+    // Counted from the dialog's answer, not from the box: a cancel counts 0.
+    count(folder);
+    view_.setShown(MainControl::FindAc, false);
+}
+
+void TMainForm::OpenFolder(const std::string& folder) {
+    if (passRunning() || folder.empty())
+        return;
+    startOver();
+    view_.setFolderText(folder);
+    count(folder);
+}
+
+void TMainForm::startOver() {
     renamed_.clear();
     FoundCount = 0;
     view_.showNote({});
@@ -135,10 +153,9 @@ void TMainForm::FindAcClick() {
         view_.setShown(MainControl::ListView, false);
         view_.setFolderText({});
     }
-    const std::string folder = view_.pickFolder("Select folder");
-    if (!folder.empty())
-        view_.setFolderText(folder);
-    // Counted from the dialog's answer, not from the box: a cancel counts 0.
+}
+
+void TMainForm::count(const std::string& folder) {
     std::error_code unread;
     FoundCount = engine::folderCount(folder, unread);
     if (unread) {
@@ -146,7 +163,6 @@ void TMainForm::FindAcClick() {
         trouble.folderFailed(unread);
         view_.showNote(trouble.note());
     }
-    view_.setShown(MainControl::FindAc, false);
 }
 
 void TMainForm::RenameAcClick() {

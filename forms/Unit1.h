@@ -112,6 +112,10 @@ public:
     void AboutAcClick();
     void UPinClick();
     void LOinClick();
+    // A folder given from outside the window (the command line, a folder
+    // dropped on it): into the box and counted, as if FIND 'EM had picked
+    // it. Ignored while a pass runs.
+    void OpenFolder(const std::string& folder);
     // Ctrl+Z that the folder box has no typing of its own to take back:
     // takes back the newest Rename since the window started, or since the
     // last Find, that no Ctrl+Z has taken back yet. Returns whether it did;
@@ -130,6 +134,13 @@ private:
     // Lights a pair's image after hiding its neighbour's, if the pair's
     // condition holds.
     void lightUp(MainControl lit, std::optional<MainControl> neighbour, bool condition = true);
+
+    // The start of Find and of a folder from outside: the list, the note
+    // and the passes Ctrl+Z could take back go.
+    void startOver();
+    // Counts the folder for the next Rename; one that cannot be read leaves
+    // a note.
+    void count(const std::string& folder);
 
     struct Pass;
     void runAside(std::shared_ptr<Pass> pass, std::function<void(Pass&)> work);

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <exception>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
@@ -18,6 +20,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
         TMainForm MainForm;
         TAboutForm AboutForm(MainForm.handle());
         MainForm.setAboutForm(&AboutForm);
+        // A folder to start on, as Explorer's folder menu gives it.
+        int count = 0;
+        if (wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count)) {
+            if (count > 1)
+                MainForm.openFolder(velmora::engine::platform::narrow(arguments[1]));
+            LocalFree(arguments);
+        }
         MainForm.show();
         if (showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_MINIMIZE ||
             showCommand == SW_SHOWMINIMIZED)

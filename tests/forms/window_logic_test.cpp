@@ -198,7 +198,8 @@ struct Case {
     const char* name;
     // Handlers by the control they belong to: an idle image's name is a move
     // over it, a lit image's name or UPin / LOin a click; "type:TEXT" sets
-    // the folder box, "answer:TEXT" the dialog's next answer; "hold" keeps
+    // the folder box, "answer:TEXT" the dialog's next answer, "open:FOLDER"
+    // gives a folder from outside (the command line, a drop); "hold" keeps
     // the next pass waiting until "finish"; "FormCloseQuery" notes its
     // answer; "UndoKey" notes "took" or "left" as it took the key or not;
     // "earlier-pass:FOLDER" renames the folder to lower case as another
@@ -243,6 +244,8 @@ void run(velmora::forms::TMainForm& form, FakeMainView& view, const std::string&
         view.setFolderText(step.substr(5));
     } else if (step.rfind("answer:", 0) == 0) {
         view.answer(step.substr(7));
+    } else if (step.rfind("open:", 0) == 0) {
+        form.OpenFolder(step.substr(5));
     } else if (step == "hold") {
         view.hold();
     } else if (step == "finish") {
@@ -537,6 +540,35 @@ const Case kCases[] = {
      .calls = "busy idle forget busy took stays idle close may-close",
      .filesIn = "$site",
      .files = {"Sub", "a.txt", "b.txt", "cc.txt"}},
+    // A folder from outside: in the box and counted, as Find leaves it, and
+    // what the last Rename left goes.
+    {.name = "open_counts_the_folder",
+     .steps = {"open:$site"},
+     .shown = "LOac",
+     .foundCount = 3,
+     .folder = "$site",
+     .note = ""},
+    {.name = "open_after_rename_clears_list_and_forgets_rename",
+     .steps = {"type:$site", "RenameIn", "RenameAc", "open:$pair", "UndoKey"},
+     .shown = "LOac",
+     .calls = "busy idle forget left",
+     .foundCount = 2,
+     .folder = "$pair",
+     .filesIn = "$site",
+     .files = {"Sub", "a.txt", "b.txt", "cc.txt"}},
+    {.name = "open_of_missing_folder_leaves_a_note",
+     .steps = {"open:$site/Gone"},
+     .shown = "LOac",
+     .folder = "$site/Gone",
+     .note = "Could not open the folder: No such file or directory"},
+    {.name = "open_while_a_pass_runs_is_ignored",
+     .steps = {"type:$site", "RenameIn", "RenameAc", "hold", "UndoKey", "open:$pair", "finish"},
+     .shown = "LOac ListView",
+     .calls = "busy idle forget busy took idle",
+     .folder = "$site",
+     .rows = {"A.TXT", "B.Txt", "Cc.TXT"},
+     .filesIn = "$site",
+     .files = {"A.TXT", "B.Txt", "Cc.TXT", "Sub"}},
     // Notes: a failure never looks like success, and a good pass looks as
     // it always did.
     {.name = "note_none_after_everything_renamed",

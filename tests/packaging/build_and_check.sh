@@ -36,7 +36,11 @@ root=$work/root
 rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.Velmora.metainfo.xml"
-desktop-file-validate "$root/usr/share/applications/org.example.Velmora.desktop"
+launcher=$root/usr/share/applications/org.example.Velmora.desktop
+desktop-file-validate "$launcher"
+# File managers offer it for folders, and hand it the folder.
+grep -qx 'MimeType=inode/directory;' "$launcher" || fail "the launcher takes no folder"
+grep -qx 'Exec=velmora %f' "$launcher" || fail "the launcher does not pass the folder"
 # A software catalog keeps an application only with an icon of 64 px or more.
 rm -rf "$work/catalog"
 appstreamcli compose --no-net --origin=velmora --result-root="$work/catalog" "$root" >/dev/null

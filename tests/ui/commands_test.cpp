@@ -6,14 +6,17 @@
 #include "ui/qt/Unit1.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -65,6 +68,8 @@ private slots:
     void renameLeavesBoxAsItWas();
     void ctrlZ_data();
     void ctrlZ();
+    void droppedFolder_data();
+    void droppedFolder();
 
 private:
     // Light the button with the pointer and click it, as a user does. False
@@ -451,6 +456,43 @@ void CommandsTest::ctrlZ() {
     }
     names.sort();
     QCOMPARE(names, rows);
+}
+
+// What a file manager's drag may carry: one folder opens as Find would open
+// it; a file, two folders or plain text are refused and change nothing.
+void CommandsTest::droppedFolder_data() {
+    QTest::addColumn<QStringList>("dragged"); // below the temporary folder
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("one folder") << QStringList{"Site"} << true;
+    QTest::newRow("a file") << QStringList{"Site/A.TXT"} << false;
+    QTest::newRow("two folders") << QStringList{"Site", "Other"} << false;
+    QTest::newRow("no urls") << QStringList{} << false;
+}
+
+void CommandsTest::droppedFolder() {
+    QFETCH(QStringList, dragged);
+    QFETCH(bool, taken);
+    QVERIFY(makeFiles(temp_->filePath("Site"), {"A.TXT", "B.TXT"}));
+    QVERIFY(QDir().mkpath(temp_->filePath("Other")));
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : dragged)
+        urls << QUrl::fromLocalFile(temp_->filePath(path));
+    if (urls.isEmpty())
+        data.setText(temp_->filePath("Site"));
+    else
+        data.setUrls(urls);
+    const QPoint at = centreOf(*controlsOf(*form_).FolderEdit);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form_.get(), &enter);
+    QCOMPARE(enter.isAccepted(), taken);
+    if (taken) {
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form_.get(), &drop);
+    }
+    const auto c = controlsOf(*form_);
+    QCOMPARE(c.FolderEdit->text(), taken ? QDir::toNativeSeparators(temp_->filePath("Site")) : "");
+    QCOMPARE(form_->foundCount(), taken ? 2 : 0);
 }
 
 VELMORA_UI_TEST_MAIN(CommandsTest)

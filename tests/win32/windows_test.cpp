@@ -13,6 +13,7 @@
 
 #include <commctrl.h>
 #include <oleacc.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <chrono>
@@ -382,6 +383,34 @@ TEST_F(Win32Windows, AccessibleButtonsBoxAndList) {
     EXPECT_EQ(std::wstring(note), L"Could not open the folder: No such file or directory");
     SysFreeString(note);
     client->Release();
+}
+
+// What Explorer's drag may carry: one folder opens as Find would open it; a
+// file, or two folders, change nothing.
+TEST_F(Win32Windows, DroppedFolderOpensAsFindWould) {
+    // A drop as the shell hands it over: the file names after the header,
+    // each ended by a zero, and one more zero at the end.
+    const auto drop = [this](const std::vector<fs::path>& paths) {
+        std::wstring names;
+        for (const fs::path& path : paths)
+            names += path.wstring() + L'\0';
+        names += L'\0';
+        const HGLOBAL memory =
+            GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+        auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+        header->pFiles = sizeof(DROPFILES);
+        header->fWide = TRUE;
+        std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(header + 1));
+        GlobalUnlock(memory);
+        SendMessageW(main_->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    };
+    drop({folder_ / "Index.HTML"});
+    drop({folder_, folder_ / "Images"});
+    EXPECT_EQ(textOf(main_->folderEdit()), "");
+    EXPECT_EQ(main_->foundCount(), 0);
+    drop({folder_});
+    EXPECT_EQ(textOf(main_->folderEdit()), folder_.string());
+    EXPECT_EQ(main_->foundCount(), 3);
 }
 
 TEST_F(Win32Windows, FindThenRenameListsTheRenamedFiles) {
@@ -806,7 +835,7 @@ protected:
             GTEST_SKIP() << "VELMORA_EXE names no program";
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
-        std::string commandLine = std::string("\"") + exe + "\"";
+        std::string commandLine = std::string("\"") + exe + "\"" + arguments();
         ASSERT_TRUE(CreateProcessA(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    nullptr, &startup, &process_));
         main_ = waitForWindow("Velmora");
@@ -854,9 +883,44 @@ protected:
         SendMessageA(window, WM_LBUTTONUP, 0, at(point));
     }
 
+    // What follows the program's name on its command line.
+    virtual std::string arguments() const { return {}; }
+
     PROCESS_INFORMATION process_{};
     HWND main_ = nullptr;
 };
+
+// Started on a folder, as Explorer's folder menu starts it.
+class VelmoraProgramOnFolder : public VelmoraProgram {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / "velmora-program folder";
+        fs::create_directories(folder_);
+        for (const char* name : {"A.TXT", "B.TXT"})
+            std::ofstream(folder_ / name) << name;
+        VelmoraProgram::SetUp();
+    }
+    void TearDown() override {
+        VelmoraProgram::TearDown();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    std::string arguments() const override { return " \"" + folder_.string() + "\""; }
+
+    fs::path folder_;
+};
+
+TEST_F(VelmoraProgramOnFolder, OpensWithTheFolderInTheBox) {
+    const HWND box = FindWindowExW(main_, nullptr, L"EDIT", nullptr);
+    ASSERT_NE(box, nullptr);
+    // Another process's control answers only WM_GETTEXT, not GetWindowText.
+    std::string text(static_cast<std::size_t>(SendMessageA(box, WM_GETTEXTLENGTH, 0, 0)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageA(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    EXPECT_EQ(text, folder_.string());
+    click(main_, {309, 9}); // Close
+    ASSERT_TRUE(waitForExit());
+}
 
 TEST_F(VelmoraProgram, OpensCentredShowsAboutAndClosesWithCodeZero) {
     const POINT centred = expectCentredAtFullSize(main_);

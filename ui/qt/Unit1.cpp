@@ -8,11 +8,14 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QThread>
 #include <utility>
 
@@ -28,6 +31,14 @@ QString chooseFolder(QWidget* owner, const QString& caption) {
 
 QByteArray bytesOf(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The one local folder a drag carries, or an empty text.
+QString droppedFolder(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QString path = data->urls().front().toLocalFile();
+    return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
 }
 
 QColor colourOf(forms::skin::Rgb rgb) {
@@ -63,6 +74,26 @@ TMainForm::TMainForm(QWidget* parent)
     connectHandlers();
     exposeControls();
     note_ = makeNote(this, *controls_->ListView);
+    // A folder dropped on the box opens it too, rather than typing its path.
+    setAcceptDrops(true);
+    controls_->FolderEdit->setAcceptDrops(false);
+}
+
+void TMainForm::openFolder(const QString& folder) {
+    logic_.OpenFolder(QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString());
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!logic_.passRunning() && !droppedFolder(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QString folder = droppedFolder(event->mimeData());
+    if (folder.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFolder(folder);
 }
 
 TMainForm::~TMainForm() {

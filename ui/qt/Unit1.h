@@ -37,6 +37,9 @@ public:
     void setAboutForm(TAboutForm* aboutForm) { AboutForm = aboutForm; }
     void setFolderPicker(FolderPicker picker) { pickFolder_ = std::move(picker); }
 
+    // A folder from the command line or a drop: in the box and counted.
+    void openFolder(const QString& folder);
+
     std::int32_t foundCount() const { return logic_.foundCount(); }
     bool lowerMode() const { return logic_.lowerMode(); }
 
@@ -47,6 +50,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Ctrl+Z in the folder box, seen before the box takes it for itself.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // One folder dragged from a file manager, dropped anywhere on the window.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void connectHandlers();

@@ -177,6 +177,22 @@ TMainForm::TMainForm()
     if (Note == nullptr)
         throw std::runtime_error("Cannot create the note");
     SendMessageW(Note, WM_SETFONT, SendMessageW(ListView, WM_GETFONT, 0, 0), FALSE);
+    DragAcceptFiles(handle(), TRUE);
+    // A folder dropped on the box opens it too, as anywhere on the window.
+    DragAcceptFiles(FolderEdit, FALSE);
+}
+
+void TMainForm::dropped(HDROP drop) {
+    std::wstring path;
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+        path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    }
+    DragFinish(drop);
+    const DWORD attributes =
+        path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        openFolder(narrow(path));
 }
 
 namespace {
@@ -275,6 +291,11 @@ bool TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         default:
             return false;
         }
+    }
+    if (message == WM_DROPFILES) {
+        dropped(reinterpret_cast<HDROP>(wParam));
+        result = 0;
+        return true;
     }
     if (message == WM_DRAWITEM) {
         const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

@@ -37,6 +37,9 @@ public:
     void setAboutForm(TAboutForm* aboutForm) { AboutForm = aboutForm; }
     void setFolderPicker(FolderPicker picker) { pickFolder_ = std::move(picker); }
 
+    // A folder from the command line or a drop: in the box and counted.
+    void openFolder(const std::string& folder) { logic_.OpenFolder(folder); }
+
     std::int32_t foundCount() const { return logic_.foundCount(); }
     bool lowerMode() const { return logic_.lowerMode(); }
     HWND folderEdit() const { return FolderEdit; }
@@ -65,6 +68,8 @@ private:
     void answerRowText(LVITEMW& item) const;
     void showNote(const std::string& text) override;
     void drawNote(const DRAWITEMSTRUCT& draw) const;
+    // One folder dragged from Explorer, dropped anywhere on the window.
+    void dropped(HDROP drop);
     void setBusy(bool busy) override;
     void closeWindow() override;
     void minimizeApplication() override;
