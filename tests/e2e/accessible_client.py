@@ -15,8 +15,8 @@ import pyatspi
 COMMANDS = {
     "Find files to rename": "push button",
     "Rename files in selected folder": "push button",
-    "Upper case": "push button",
-    "Lower case": "push button",
+    "Upper case": "radio button",
+    "Lower case": "radio button",
     "About Velmora": "push button",
     "Close Velmora": "push button",
     "Minimize Velmora": "push button",
@@ -99,8 +99,15 @@ def main():
             fail(f'no control named "{name}"')
         if found[name].getRoleName() != role:
             fail(f'"{name}" is a {found[name].getRoleName()}, not a {role}')
-        if role == "push button" and "Press" not in actions(found[name]):
+        if role in ("push button", "radio button") and "Press" not in actions(found[name]):
             fail(f'"{name}" has no press action')
+    # The keys reach a screen reader as the press action's key binding.
+    for name, key in (("Find files to rename", "Alt+F"), ("Upper case", "Alt+U")):
+        action = found[name].queryAction()
+        binding = action.getKeyBinding(actions(found[name]).index("Press"))
+        print(f"{name}: key binding {binding!r}")
+        if key.lower() not in binding.lower().replace("<", "").replace(">", "+"):
+            fail(f'"{name}" tells no {key}: {binding!r}')
     if "checked" not in states(found["Lower case"]) or "checked" in states(found["Upper case"]):
         fail("lower case is not the one checked at start")
 

@@ -21,6 +21,7 @@ private slots:
     void selectorHalvesAreCheckedByCase();
     void renameActsOnlyWithAFolderInTheBox();
     void noteIsReadOnlyWhileShown();
+    void keysAreToldOnTheControlsTheyPress();
 };
 
 namespace {
@@ -49,8 +50,8 @@ void AccessibleTest::windowShowsEachControlOnce() {
         {"About Velmora", QAccessible::Button},
         {"Find files to rename", QAccessible::Button},
         {"mailto: info@example.org", QAccessible::StaticText},
-        {"Upper case", QAccessible::Button},
-        {"Lower case", QAccessible::Button},
+        {"Upper case", QAccessible::RadioButton},
+        {"Lower case", QAccessible::RadioButton},
         {"Folder", QAccessible::EditableText},
         {"Renamed files", QAccessible::Table},
         {"", QAccessible::StaticText}, // the note, empty and hidden
@@ -62,7 +63,7 @@ void AccessibleTest::windowShowsEachControlOnce() {
         QCOMPARE(child->text(QAccessible::Name), QString(expected[i].name));
         QCOMPARE(child->role(), expected[i].role);
         QCOMPARE(window->indexOfChild(child), i);
-        if (child->role() == QAccessible::Button)
+        if (child->role() == QAccessible::Button || child->role() == QAccessible::RadioButton)
             QCOMPARE(child->actionInterface()->actionNames(),
                      QStringList{QAccessibleActionInterface::pressAction()});
     }
@@ -137,6 +138,27 @@ void AccessibleTest::noteIsReadOnlyWhileShown() {
     c.FolderEdit->setText(temp.path());
     press(of(c.RenameIn));
     QTRY_VERIFY(note->state().invisible);
+}
+
+void AccessibleTest::keysAreToldOnTheControlsTheyPress() {
+    TMainForm form;
+    QVERIFY(showAndWait(form));
+    const auto c = controlsOf(form);
+    const struct {
+        QWidget* control;
+        QStringList keys;
+    } expected[] = {
+        {c.FindIn, {"Alt+F", "Ctrl+O"}},
+        {c.RenameIn, {"Alt+R", "Enter"}},
+        {c.UPin, {"Alt+U"}},
+        {c.LOin, {"Alt+L"}},
+        {c.AboutIn, {"F1"}},
+        {c.CloseIn, {}},
+    };
+    for (const auto& [control, keys] : expected)
+        QCOMPARE(of(control)->actionInterface()->keyBindingsForAction(
+                     QAccessibleActionInterface::pressAction()),
+                 keys);
 }
 
 VELMORA_UI_TEST_MAIN(AccessibleTest)

@@ -311,8 +311,8 @@ TEST_F(Win32Windows, AccessibleButtonsBoxAndList) {
         {L"Rename files in selected folder", ROLE_SYSTEM_PUSHBUTTON},
         {L"About Velmora", ROLE_SYSTEM_PUSHBUTTON},
         {L"Find files to rename", ROLE_SYSTEM_PUSHBUTTON},
-        {L"Upper case", ROLE_SYSTEM_PUSHBUTTON},
-        {L"Lower case", ROLE_SYSTEM_PUSHBUTTON},
+        {L"Upper case", ROLE_SYSTEM_RADIOBUTTON},
+        {L"Lower case", ROLE_SYSTEM_RADIOBUTTON},
         {L"Folder", ROLE_SYSTEM_TEXT},
         {L"Renamed files", ROLE_SYSTEM_LIST},
         {L"", ROLE_SYSTEM_STATICTEXT}, // the note, hidden until a command fails
@@ -342,6 +342,15 @@ TEST_F(Win32Windows, AccessibleButtonsBoxAndList) {
         VariantInit(&role);
         ASSERT_EQ(client->get_accRole(child(id), &role), S_OK);
         EXPECT_EQ(role.lVal, expected[id - 1].role);
+    }
+    // The keys that press each control, as a screen reader tells them.
+    const wchar_t* const keys[] = {
+        L"", L"", L"Alt+R, Enter", L"F1", L"Alt+F, Ctrl+O", L"Alt+U", L"Alt+L", L"", L"", L""};
+    for (long id = 1; id <= count; ++id) {
+        BSTR shortcut = nullptr;
+        client->get_accKeyboardShortcut(child(id), &shortcut);
+        EXPECT_EQ(std::wstring(shortcut != nullptr ? shortcut : L""), keys[id - 1]) << id;
+        SysFreeString(shortcut);
     }
     const long upper = 6, lower = 7, rename = 3;
     EXPECT_TRUE(state(lower) & STATE_SYSTEM_CHECKED);

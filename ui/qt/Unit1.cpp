@@ -138,8 +138,15 @@ void TMainForm::exposeControls() {
     auto& c = *controls_;
     auto& l = logic_;
     using Logic = forms::TMainForm;
+    const auto keysOf = [](const qt::Image* control) {
+        const std::string keys =
+            forms::keysFor(forms::kMainKeys, control->objectName().toStdString());
+        return keys.empty() ? QStringList()
+                            : QString::fromStdString(keys).split(QStringLiteral(", "));
+    };
     const auto button = [&](qt::Image* idle, const qt::Image* lit, void (Logic::*handler)()) {
         idle->exposeAs(qt::Image::Role::Button, lit->toolTip());
+        idle->setKeyBindings(keysOf(lit));
         connect(idle, &qt::Image::actionInvoked, this, [&l, handler] { (l.*handler)(); });
     };
     button(c.CloseIn, c.CloseAc, &Logic::CloseAcClick);
@@ -148,12 +155,15 @@ void TMainForm::exposeControls() {
     button(c.AboutIn, c.AboutAc, &Logic::AboutAcClick);
     // Only where the button would light: with text in the box.
     c.RenameIn->exposeAs(qt::Image::Role::Button, c.RenameAc->toolTip());
+    c.RenameIn->setKeyBindings(keysOf(c.RenameAc));
     connect(c.RenameIn, &qt::Image::actionInvoked, this, [this] {
         if (!controls_->FolderEdit->text().isEmpty())
             logic_.RenameAcClick();
     });
-    c.UPin->exposeAs(qt::Image::Role::Toggle, tr("Upper case"), c.UPac);
-    c.LOin->exposeAs(qt::Image::Role::Toggle, tr("Lower case"), c.LOac);
+    c.UPin->exposeAs(qt::Image::Role::Choice, tr("Upper case"), c.UPac);
+    c.LOin->exposeAs(qt::Image::Role::Choice, tr("Lower case"), c.LOac);
+    c.UPin->setKeyBindings(keysOf(c.UPin));
+    c.LOin->setKeyBindings(keysOf(c.LOin));
     connect(c.UPin, &qt::Image::actionInvoked, this, [&l] { l.UPinClick(); });
     connect(c.LOin, &qt::Image::actionInvoked, this, [&l] { l.LOinClick(); });
     c.FolderEdit->setAccessibleName(tr("Folder"));
@@ -164,6 +174,7 @@ void TMainForm::connectHandlers() {
     auto& l = logic_;
     connect(this, &qt::Form::activated, this, [&l] { l.FormActivate(); });
     routeTo<forms::TMainForm>(l, forms::kMainMoves, forms::kMainClicks);
+    bindKeys<forms::TMainForm>(l, forms::kMainKeys, forms::kMainClicks);
     for (const auto& [control, name] : forms::kMainControls)
         shownControls_[static_cast<std::size_t>(control)] = childNamed<QWidget>(name);
 }

@@ -14,9 +14,13 @@ TAboutForm::TAboutForm(QWidget* parent)
     controls_->Memo->setFocus();
     auto& l = logic_;
     routeTo<forms::TAboutForm>(l, forms::kAboutMoves, forms::kAboutClicks);
+    bindKeys<forms::TAboutForm>(l, forms::kAboutKeys, forms::kAboutClicks);
     // For assistive technology the OK button is its idle image, pressed as
     // the lit one is clicked.
     controls_->OKin->exposeAs(qt::Image::Role::Button, tr("OK"));
+    controls_->OKin->setKeyBindings(
+        QString::fromStdString(forms::keysFor(forms::kAboutKeys, "OKac"))
+            .split(QStringLiteral(", ")));
     connect(controls_->OKin, &qt::Image::actionInvoked, this, [&l] { l.OKacClick(); });
 }
 

@@ -11,11 +11,17 @@ namespace {
 
 class ImageButton final : public QAccessibleWidget {
 public:
-    explicit ImageButton(Image* image) : QAccessibleWidget(image, QAccessible::Button, {}) {}
+    // UP and LO are a choice of two, as radio buttons are.
+    explicit ImageButton(Image* image)
+        : QAccessibleWidget(image,
+                            image->accessibleRole() == Image::Role::Choice
+                                ? QAccessible::RadioButton
+                                : QAccessible::Button,
+                            {}) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        if (image()->accessibleRole() == Image::Role::Toggle) {
+        if (image()->accessibleRole() == Image::Role::Choice) {
             state.checkable = true;
             state.checked = image()->isChecked();
         }
@@ -23,7 +29,9 @@ public:
     }
 
     QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        return action == pressAction() ? image()->keyBindings() : QStringList();
+    }
     void doAction(const QString& action) override {
         // Later, from the event loop: a command may open a modal dialog,
         // and the caller waits for its answer meanwhile.

@@ -1,10 +1,13 @@
 // A borderless, fixed-size window whose look comes from a background image.
 #pragma once
 
+#include "forms/keys.h"
 #include "forms/route.h"
 #include "ui/qt/image.h"
+#include "ui/qt/key_sequence.h"
 
 #include <QPointer>
+#include <QShortcut>
 #include <QString>
 #include <QWidget>
 #include <span>
@@ -53,6 +56,18 @@ protected:
                     call(route.handler));
         for (const forms::Route<Logic>& route : clicks)
             connect(childNamed<Image>(route.control), &Image::clicked, this, call(route.handler));
+    }
+    // Each key of the table presses what its control's click would, while
+    // this window is active.
+    template <class Logic>
+    void bindKeys(Logic& logic, std::span<const forms::KeyCommand> keys,
+                  std::span<const forms::Route<Logic>> clicks) {
+        for (const forms::KeyCommand& command : keys) {
+            const auto handler = forms::handlerFor(clicks, command.control);
+            for (const QKeySequence& sequence : keySequences(command))
+                connect(new QShortcut(sequence, this), &QShortcut::activated, this,
+                        [&logic, handler] { (logic.*handler)(); });
+        }
     }
     // Fixes the form's size to its background's once the layout is set up.
     void fitToBackground(const QWidget& background);

@@ -43,7 +43,7 @@ void Image::exposeAs(Role role, const QString& name, const Image* lit) {
 }
 
 bool Image::isChecked() const {
-    return role_ == Role::Toggle && lit_ != nullptr && !lit_->isHidden();
+    return role_ == Role::Choice && lit_ != nullptr && !lit_->isHidden();
 }
 
 QString Image::doubleSizePath(const QString& path) {

@@ -25,9 +25,13 @@ public:
     // How assistive technology sees an image. A picture is not shown to it
     // at all: a background, or the lit image of a button, which would
     // otherwise show the button twice. A button's idle image stands for the
-    // whole button; a toggle is checked while its lit image shows.
-    enum class Role { Picture, Button, Toggle };
+    // whole button; a choice (one of UP and LO) is checked while its lit
+    // image shows.
+    enum class Role { Picture, Button, Choice };
     void exposeAs(Role role, const QString& name, const Image* lit = nullptr);
+    // The keys that press it, as screen readers tell them ("Alt+F").
+    void setKeyBindings(const QStringList& keys) { keys_ = keys; }
+    QStringList keyBindings() const { return keys_; }
     Role accessibleRole() const { return role_; }
     bool isChecked() const;
     // What assistive technology's press does: the button's command.
@@ -57,6 +61,7 @@ private:
     QString picture_;
     Role role_ = Role::Picture;
     const Image* lit_ = nullptr;
+    QStringList keys_;
     // Each decoded at its first paint.
     QPixmap pixmap_;
     QPixmap doubleSize_;

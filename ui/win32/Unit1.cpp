@@ -177,6 +177,7 @@ TMainForm::TMainForm()
     if (Note == nullptr)
         throw std::runtime_error("Cannot create the note");
     SendMessageW(Note, WM_SETFONT, SendMessageW(ListView, WM_GETFONT, 0, 0), FALSE);
+    bindKeys<forms::TMainForm>(logic_, forms::kMainKeys, forms::kMainClicks);
     DragAcceptFiles(handle(), TRUE);
     // A folder dropped on the box opens it too, as anywhere on the window.
     DragAcceptFiles(FolderEdit, FALSE);
@@ -586,11 +587,15 @@ AccessibleItems TMainForm::accessibleItems() {
     const auto later = [this](void (forms::TMainForm::*handler)()) {
         return [this, handler] { post([this, handler] { (logic_.*handler)(); }); };
     };
+    const auto keysOf = [](int control) {
+        return widen(forms::keysFor(forms::kMainKeys, kUnit1Layout[control].name));
+    };
     using Logic = forms::TMainForm;
     std::vector<AccessibleItem> items;
     const auto button = [&](int idle, int lit, void (Logic::*handler)()) {
         items.push_back(
             {hintOf(lit), ROLE_SYSTEM_PUSHBUTTON, areaOf(idle), {}, {}, later(handler)});
+        items.back().keys = keysOf(lit);
     };
     button(Unit1::CloseIn, Unit1::CloseAc, &Logic::CloseAcClick);
     button(Unit1::MinimizeIn, Unit1::MinimizeAc, &Logic::MinimizeAcClick);
@@ -602,20 +607,24 @@ AccessibleItems TMainForm::accessibleItems() {
                      logic_.RenameAcClick();
              });
          }});
+    items.back().keys = keysOf(Unit1::RenameAc);
     button(Unit1::AboutIn, Unit1::AboutAc, &Logic::AboutAcClick);
     button(Unit1::FindIn, Unit1::FindAc, &Logic::FindAcClick);
+    // UP and LO are a choice of two, as radio buttons are.
     items.push_back({L"Upper case",
-                     ROLE_SYSTEM_PUSHBUTTON,
+                     ROLE_SYSTEM_RADIOBUTTON,
                      areaOf(Unit1::UPin),
                      {},
                      [this] { return Form::isShown(Unit1::UPac); },
                      later(&Logic::UPinClick)});
+    items.back().keys = keysOf(Unit1::UPin);
     items.push_back({L"Lower case",
-                     ROLE_SYSTEM_PUSHBUTTON,
+                     ROLE_SYSTEM_RADIOBUTTON,
                      areaOf(Unit1::LOin),
                      {},
                      [this] { return Form::isShown(Unit1::LOac); },
                      later(&Logic::LOinClick)});
+    items.back().keys = keysOf(Unit1::LOin);
     items.push_back({L"Folder", ROLE_SYSTEM_TEXT, windowArea(FolderEdit), {}, {}, {}, FolderEdit});
     items.push_back({L"Renamed files",
                      ROLE_SYSTEM_LIST,
@@ -624,14 +633,16 @@ AccessibleItems TMainForm::accessibleItems() {
                      {},
                      {},
                      ListView});
-    // Read by its text, which changes with each command.
+    // Named by its text, which changes with each command.
     items.push_back({L"",
                      ROLE_SYSTEM_STATICTEXT,
                      windowArea(Note),
                      [note = Note] { return IsWindowVisible(note) != FALSE; },
                      {},
                      {},
-                     Note});
+                     Note,
+                     {},
+                     true});
     return std::make_shared<const std::vector<AccessibleItem>>(std::move(items));
 }
 

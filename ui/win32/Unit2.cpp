@@ -1,5 +1,7 @@
 #include "ui/win32/Unit2.h"
 
+#include "engine/platform/wtf8.h"
+
 #include "ui/win32/controls.h"
 #include "ui/win32/ui_layout_Unit2.h"
 
@@ -15,6 +17,7 @@ TAboutForm::TAboutForm(HWND owner) : Form(kUnit2Layout, owner, "About Velmora"),
     fixControl(Memo, kFirstLineShown | kSelectionInSkin);
     // Every line fits its width at any scale only without the box's margins.
     SendMessageW(Memo, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    bindKeys<forms::TAboutForm>(logic_, forms::kAboutKeys, forms::kAboutClicks);
 }
 
 namespace {
@@ -50,6 +53,7 @@ bool TAboutForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
                          {},
                          {},
                          [this] { logic_.OKacClick(); }});
+        items.back().keys = engine::platform::widen(forms::keysFor(forms::kAboutKeys, "OKac"));
         items.push_back({L"",
                          ROLE_SYSTEM_TEXT,
                          [memo = Memo] {

@@ -82,7 +82,7 @@ public:
         const AccessibleItem* item = itemOf(child);
         if (item == nullptr)
             return E_INVALIDARG;
-        if (item->name.empty() && item->window != nullptr) {
+        if (item->namedByItsText && item->window != nullptr) {
             std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item->window)) + 1,
                               L'\0');
             text.resize(static_cast<std::size_t>(
@@ -136,9 +136,13 @@ public:
         *topic = 0;
         return S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* shortcut) override {
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
         *shortcut = nullptr;
-        return S_FALSE;
+        const AccessibleItem* item = isSelf(child) ? nullptr : itemOf(child);
+        if (item == nullptr || item->keys.empty())
+            return isSelf(child) || item != nullptr ? S_FALSE : E_INVALIDARG;
+        *shortcut = SysAllocString(item->keys.c_str());
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         return alive() ? standard_->get_accFocus(focus) : E_FAIL;

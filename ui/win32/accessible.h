@@ -21,6 +21,8 @@ struct AccessibleItem {
     std::function<bool()> checked; // empty: not a toggle
     std::function<void()> press;   // empty: no action
     HWND window = nullptr;         // a child window, which answers for itself
+    std::wstring keys{};           // the keys that press it ("Alt+F, Ctrl+O")
+    bool namedByItsText = false;   // the window's text, as it is now, for a name
 };
 
 using AccessibleItems = std::shared_ptr<const std::vector<AccessibleItem>>;

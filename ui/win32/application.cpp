@@ -6,6 +6,8 @@
 #include <objbase.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace velmora::win32 {
 
@@ -14,6 +16,20 @@ namespace {
 Application::ExceptionReporter& reporter() {
     static Application::ExceptionReporter instance;
     return instance;
+}
+
+// A window's accelerators, by window: a program has two.
+std::vector<std::pair<HWND, HACCEL>>& windowKeys() {
+    static std::vector<std::pair<HWND, HACCEL>> keys;
+    return keys;
+}
+
+HACCEL keysOf(HWND window) {
+    for (const auto& [owner, keys] : windowKeys()) {
+        if (owner == window)
+            return keys;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -34,6 +50,11 @@ int Application::run() {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // Tab and Shift+Tab move the focus between a window's child controls.
         const HWND window = GetAncestor(message.hwnd, GA_ROOT);
+        // The window's keys first: Enter and Esc are its commands, not the
+        // dialog navigation's.
+        if (const HACCEL keys = window != nullptr ? keysOf(window) : nullptr;
+            keys != nullptr && TranslateAcceleratorW(window, keys, &message))
+            continue;
         if (window != nullptr && IsDialogMessageW(window, &message))
             continue;
         TranslateMessage(&message);
@@ -44,6 +65,13 @@ int Application::run() {
 
 void Application::terminate(int exitCode) {
     PostQuitMessage(exitCode);
+}
+
+void Application::useKeys(HWND window, HACCEL keys) {
+    auto& all = windowKeys();
+    std::erase_if(all, [window](const auto& entry) { return entry.first == window; });
+    if (keys != nullptr)
+        all.emplace_back(window, keys);
 }
 
 void Application::reportException(const std::string& message) {

@@ -22,6 +22,9 @@ public:
     // Runs until terminate(); returns the exit code it was given.
     static int run();
     static void terminate(int exitCode = 0);
+    // The accelerators the loop translates while `window` is active; null
+    // takes them away.
+    static void useKeys(HWND window, HACCEL keys);
 
     // Shows the message of an exception that escaped a handler in an error
     // box titled with the application's title; the program goes on.

@@ -136,6 +136,10 @@ Form::Form(std::span<const ControlLayout> layout, HWND owner, const char* captio
 }
 
 Form::~Form() {
+    if (keys_ != nullptr) {
+        Application::useKeys(window_, nullptr);
+        DestroyAcceleratorTable(keys_);
+    }
     if (window_ != nullptr) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
@@ -277,11 +281,26 @@ bool Form::handleMessage(UINT, WPARAM, LPARAM, LRESULT&) {
     return false;
 }
 
+void Form::useKeys(std::vector<ACCEL>& table) {
+    keys_ = CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
+    if (keys_ == nullptr)
+        throw std::runtime_error("Cannot make the window's keys");
+    Application::useKeys(window_, keys_);
+}
+
 LRESULT Form::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (handleMessage(message, wParam, lParam, result))
         return result;
     switch (message) {
+    case WM_COMMAND:
+        // From an accelerator: one of the keys' commands.
+        if (HIWORD(wParam) == 1 && LOWORD(wParam) >= kFirstKeyCommand &&
+            LOWORD(wParam) < kFirstKeyCommand + keyPresses_.size()) {
+            keyPresses_[LOWORD(wParam) - kFirstKeyCommand]();
+            return 0;
+        }
+        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:

@@ -5,10 +5,14 @@
 // made by the derived window.
 #pragma once
 
+#include "forms/keys.h"
+#include "forms/route.h"
+#include "ui/win32/keys.h"
 #include "ui/win32/layout.h"
 
 #include <windows.h>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -61,7 +65,27 @@ protected:
     HFONT fontFor(const ControlLayout& control);
     void setBusy(bool busy);
 
+    // Each key of the table presses what its control's click would, while
+    // this window is active.
+    template <class Logic>
+    void bindKeys(Logic& logic, std::span<const forms::KeyCommand> keys,
+                  std::span<const forms::Route<Logic>> clicks) {
+        std::vector<ACCEL> table;
+        for (const forms::KeyCommand& command : keys) {
+            const auto handler = forms::handlerFor(clicks, command.control);
+            ACCEL accel = acceleratorOf(command);
+            accel.cmd = static_cast<WORD>(kFirstKeyCommand + keyPresses_.size());
+            table.push_back(accel);
+            keyPresses_.push_back([&logic, handler] { (logic.*handler)(); });
+        }
+        useKeys(table);
+    }
+
 private:
+    // Commands of the keys' accelerators, above any control's identifier.
+    static constexpr WORD kFirstKeyCommand = 0x7000;
+    void useKeys(std::vector<ACCEL>& table);
+
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     RECT areaOf(const ControlLayout& control) const;
@@ -78,6 +102,8 @@ private:
     std::vector<bool> shown_;
     std::vector<HBITMAP> bitmaps_;
     std::vector<HFONT> fonts_;
+    HACCEL keys_ = nullptr;
+    std::vector<std::function<void()>> keyPresses_;
     HWND window_ = nullptr;
     HWND hints_ = nullptr;
     HWND focus_ = nullptr;
