@@ -136,21 +136,16 @@ DWORD renameOpen(HANDLE handle, const std::wstring& path) {
 }
 
 // Earlier versions hid a file while it was away under a temporary name; one
-// a killed pass left so is shown again as it comes back.
-void showAgain(HANDLE handle) {
+// a killed pass left so is shown again once back under `path`. Asked of the
+// handle, which shows only an attribute set (Wine also calls every name
+// with a leading dot hidden, but not through a handle).
+void showAgain(HANDLE handle, const std::wstring& path) {
     FILE_BASIC_INFO basic{};
     if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
         (basic.FileAttributes & FILE_ATTRIBUTE_HIDDEN) == 0)
         return;
-    basic.FileAttributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
-    if (basic.FileAttributes == 0)
-        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    // Times of 0 are left as they are.
-    basic.CreationTime.QuadPart = 0;
-    basic.LastAccessTime.QuadPart = 0;
-    basic.LastWriteTime.QuadPart = 0;
-    basic.ChangeTime.QuadPart = 0;
-    SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+    const DWORD shown = basic.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(path.c_str(), shown == 0 ? FILE_ATTRIBUTE_NORMAL : shown);
 }
 
 class Win32Folder final : public Folder {
@@ -185,17 +180,16 @@ public:
         HANDLE file = INVALID_HANDLE_VALUE;
         const bool fromTemporary = parseTemporaryName(from).has_value();
         if (fromTemporary) {
-            file = openEntry(pathOf(widen(from)),
-                             DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+            file = openEntry(pathOf(widen(from)), DELETE | FILE_READ_ATTRIBUTES);
             if (file == INVALID_HANDLE_VALUE)
                 return {RenameStatus::Failed, lastError()};
-            if (!parseTemporaryName(to))
-                showAgain(file);
         } else if (const std::error_code refused =
                        openToRename(from, to, DELETE | FILE_READ_ATTRIBUTES, file)) {
             return {RenameStatus::Failed, refused};
         }
         const RenameResult result = renameChecked(file, from, to);
+        if (fromTemporary && result == RenameStatus::Done && !parseTemporaryName(to))
+            showAgain(file, pathOf(widen(to)));
         CloseHandle(file);
         return result;
     }
