@@ -34,6 +34,9 @@ KeptReason keptReasonOf(std::error_code error) {
         return KeptReason::Permission;
     if (error == std::errc::read_only_file_system)
         return KeptReason::ReadOnly;
+    // A layer that knows beforehand that another entry answers to the name.
+    if (error == std::errc::file_exists)
+        return KeptReason::Taken;
     return KeptReason::Error;
 }
 
@@ -64,6 +67,16 @@ CaseRenamer::Outcome CaseRenamer::rename(const std::string& from, const std::str
             return Outcome::Respelled;
         keep(respelled);
         return Outcome::Failed;
+    }
+    // Where every look at the new name would read the whole folder, the
+    // listing alone tells a twin, and the file goes through a name of the
+    // pass's own at once.
+    if (folder_.respellsThroughOwnName()) {
+        if (listedTwice(to)) {
+            keep(KeptReason::Taken);
+            return Outcome::Failed;
+        }
+        return renameThroughTemporary(from, to);
     }
     // Where the rename cannot refuse by itself it takes two or three calls;
     // a kill between them leaves two visible names of one file, or an empty

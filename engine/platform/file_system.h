@@ -222,6 +222,14 @@ public:
     // own, so a case-only change needs no guard but the listing's.
     virtual bool respellsInOneStep() { return false; }
 
+    // Whether a case-only change goes through a temporary name at once,
+    // with no look at the new name first: where a look at a name the folder
+    // does not hold as spelled reads the whole folder (Wine), and a plain
+    // rename may keep the old spelling. Twins are then known from the
+    // listing, and the layer refuses a file whose name another entry it
+    // alone sees (a short name) answers to, with std::errc::file_exists.
+    virtual bool respellsThroughOwnName() { return false; }
+
     // Where the next placeholders are told; null for nowhere.
     virtual void watchPlaceholders(PlaceholderWatch* /*watch*/) {}
 

@@ -1,11 +1,16 @@
 // Windows folders through the wide API. Names cross the boundary as UTF-16
 // and live inside as WTF-8 bytes, so no code page can change a name and the
-// case map meets nothing but the name's own ASCII letters. Renames name both
-// sides by the folder's full path, so the folder is held open without delete
-// sharing: while it is open nobody can move, rename or remove it, and the
-// path keeps naming the same folder.
+// case map meets nothing but the name's own ASCII letters. Entries are named
+// by the folder's full path in its verbatim form, so the folder is held open
+// without delete sharing: while it is open nobody can move, rename or remove
+// it, the path keeps naming the same folder, and no name is trimmed or taken
+// for a device on the way.
 #include "engine/internal/temporary_name.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/name_errors.h"
+#include "engine/platform/win32_names.h"
+#include "engine/platform/win32_paths.h"
+#include "engine/platform/win32_twins.h"
 #include "engine/platform/wtf8.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -15,6 +20,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include <optional>
 
 namespace velmora::engine::platform {
 namespace {
@@ -39,34 +46,6 @@ bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
             return false;
     }
     return true;
-}
-
-// The absolute form of a folder prefix, ending in a backslash; relative texts
-// are resolved once, here, against the working directory.
-std::wstring fullPrefix(const std::wstring& prefix) {
-    const DWORD needed = GetFullPathNameW(prefix.c_str(), 0, nullptr, nullptr);
-    if (needed == 0)
-        return {};
-    std::wstring full(needed, L'\0');
-    const DWORD length = GetFullPathNameW(prefix.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed)
-        return {};
-    full.resize(length);
-    if (full.back() != L'\\')
-        full += L'\\';
-    return full;
-}
-
-// The same path in the form that passes MAX_PATH: "\\?\C:\..." for a drive,
-// "\\?\UNC\server\share\..." for a share. Such a path is taken verbatim, so
-// it must already be absolute and hold only backslashes, as the system's
-// full path does.
-std::wstring verbatimPrefix(const std::wstring& full) {
-    if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\"))
-        return full;
-    if (full.starts_with(L"\\\\"))
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
 }
 
 // Eight lower-case hexadecimal digits, as the lock names have always had.
@@ -124,28 +103,49 @@ HANDLE openEntry(const std::wstring& path, DWORD access) {
                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// A directory search without the short form of each entry, which nobody
-// here reads, and in large batches. Systems before Windows 7 know neither.
-HANDLE findFirst(const std::wstring& pattern, WIN32_FIND_DATAW& data) {
-    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
-        search = FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &data, FindExSearchNameMatch,
-                                  nullptr, 0);
-    return search;
+// The path the system reaches through the handle, as "\\?\C:\..." with each
+// step in its own spelling and every link resolved; empty where it cannot
+// tell.
+std::wstring finalPath(HANDLE handle) {
+    const DWORD needed = GetFinalPathNameByHandleW(handle, nullptr, 0, FILE_NAME_NORMALIZED);
+    if (needed == 0)
+        return {};
+    std::wstring path(needed, L'\0');
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, path.data(), needed, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= needed)
+        return {};
+    path.resize(length);
+    return path;
 }
 
-void setHidden(const std::wstring& path, bool hidden) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+// Renames the file open as `handle` to `path`, never replacing an entry:
+// what was opened is what moves. The path must be absolute (a relative one
+// is the working directory's under Wine). 0 or the system's error.
+DWORD renameOpen(HANDLE handle, const std::wstring& path) {
+    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + path.size() * sizeof(wchar_t);
+    std::unique_ptr<std::uint64_t[]> buffer(new std::uint64_t[(bytes + 7) / 8]());
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.get());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(path.size() * sizeof(wchar_t));
+    path.copy(info->FileName, path.size());
+    return SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(bytes))
+               ? 0
+               : GetLastError();
+}
+
+// Earlier versions hid a file while it was away under a temporary name; one
+// a killed pass left so is shown again once back under `path`. Asked of the
+// handle, which shows only an attribute set (Wine also calls every name
+// with a leading dot hidden, but not through a handle).
+void showAgain(HANDLE handle, const std::wstring& path) {
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
+        (basic.FileAttributes & FILE_ATTRIBUTE_HIDDEN) == 0)
         return;
-    DWORD wanted =
-        hidden ? attributes | FILE_ATTRIBUTE_HIDDEN : attributes & ~FILE_ATTRIBUTE_HIDDEN;
-    if (wanted == attributes)
-        return;
-    if (wanted == 0)
-        wanted = FILE_ATTRIBUTE_NORMAL;
-    SetFileAttributesW(path.c_str(), wanted);
+    const DWORD shown = basic.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(path.c_str(), shown == 0 ? FILE_ATTRIBUTE_NORMAL : shown);
 }
 
 class Win32Folder final : public Folder {
@@ -164,86 +164,48 @@ public:
     Win32Folder& operator=(const Win32Folder&) = delete;
 
     std::error_code list(const EntryVisitor& visit) override {
-        // A handle of its own each time, so the listing starts afresh, and
-        // opened as the folder was, through any link. The entries come with
-        // their numbers, which a pass records where they tell files apart.
-        const HANDLE folder =
-            CreateFileW(pathOf(L"").c_str(), FILE_LIST_DIRECTORY,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (folder == INVALID_HANDLE_VALUE)
-            return lastError();
-        FILE_INFO_BY_HANDLE_CLASS batch = FileIdBothDirectoryRestartInfo;
+        // The entries come with their numbers, which a pass records where
+        // they tell files apart.
         std::string name;
-        std::error_code complete;
-        for (;;) {
-            if (!GetFileInformationByHandleEx(folder, batch, batch_.get(), kBatchBytes)) {
-                // A drive root has no "." or "..", so an empty one holds
-                // nothing to list at all.
-                const DWORD error = GetLastError();
-                if (error != ERROR_NO_MORE_FILES && error != ERROR_FILE_NOT_FOUND)
-                    complete = {static_cast<int>(error), std::system_category()};
-                break;
-            }
-            batch = FileIdBothDirectoryInfo;
-            const auto* bytes = reinterpret_cast<const unsigned char*>(batch_.get());
-            for (;;) {
-                const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
-                name = narrow({entry->FileName, entry->FileNameLength / sizeof(wchar_t)});
-                visit(RawEntry{name, entry->FileAttributes & kKnownAttributes,
-                               static_cast<std::uint64_t>(entry->FileId.QuadPart)});
-                if (entry->NextEntryOffset == 0)
-                    break;
-                bytes += entry->NextEntryOffset;
-            }
-        }
-        CloseHandle(folder);
-        return complete;
+        return forEachEntry([&](const FILE_ID_BOTH_DIR_INFO& entry) {
+            name = narrow({entry.FileName, entry.FileNameLength / sizeof(wchar_t)});
+            visit(RawEntry{name, entry.FileAttributes & kKnownAttributes,
+                           static_cast<std::uint64_t>(entry.FileId.QuadPart)});
+        });
     }
 
     RenameResult renameNoReplace(const std::string& from, const std::string& to) override {
+        // A temporary name is the pass's own, checked when the file went
+        // there; any other is the user's, checked now.
+        HANDLE file = INVALID_HANDLE_VALUE;
         const bool fromTemporary = parseTemporaryName(from).has_value();
-        const bool toTemporary = parseTemporaryName(to).has_value();
-        const std::wstring fromPath = pathOf(widen(from));
-        const std::wstring toPath = pathOf(widen(to));
-        // A name with U+FFFD may stand for bytes the file system could not
-        // show in UTF-16 (a share's or Wine's host name that is not UTF-8);
-        // a rename would write the replacement character's own bytes in
-        // their place. Such a file keeps its name.
-        if (!fromTemporary && from.find("\xEF\xBF\xBD") != std::string::npos)
-            return RenameResult(RenameStatus::Failed,
-                                {ERROR_NO_UNICODE_TRANSLATION, std::system_category()});
-        // Never move a file to a name it cannot leave: where a twin answers
-        // to the old name too, the way back would be taken.
-        if (toTemporary && !fromTemporary && !answersAlone(from))
-            return RenameResult(RenameStatus::Failed,
-                                {ERROR_ALREADY_EXISTS, std::system_category()});
-        // Without MOVEFILE_REPLACE_EXISTING an existing entry is never replaced.
-        if (!MoveFileExW(fromPath.c_str(), toPath.c_str(), 0)) {
-            const DWORD error = GetLastError();
-            return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
-                       ? RenameResult(RenameStatus::TargetExists)
-                       : RenameResult(RenameStatus::Failed,
-                                      {static_cast<int>(error), std::system_category()});
+        if (fromTemporary) {
+            file = openEntry(pathOf(widen(from)), DELETE | FILE_READ_ATTRIBUTES);
+            if (file == INVALID_HANDLE_VALUE)
+                return {RenameStatus::Failed, lastError()};
+        } else if (const std::error_code refused =
+                       openToRename(from, to, DELETE | FILE_READ_ATTRIBUTES, file)) {
+            return {RenameStatus::Failed, refused};
         }
-        // A leading dot hides nothing on Windows: the attribute keeps a file
-        // under a temporary name out of every count and pass, and out of
-        // sight, until it has its name back.
-        if (toTemporary != fromTemporary)
-            setHidden(toPath, toTemporary);
-        if (from == to || !sameIgnoringAsciiCase(from, to))
-            return RenameStatus::Done;
-        // Some file systems (Wine's among them) report success for a
-        // case-only rename and keep the old spelling. Calling that a
-        // collision with the file itself sends the caller through a
-        // temporary name, which does change the spelling.
-        WIN32_FIND_DATAW found{};
-        const HANDLE lookup = findFirst(toPath, found);
-        if (lookup == INVALID_HANDLE_VALUE)
-            return RenameStatus::Done;
-        FindClose(lookup);
-        return widen(from) == found.cFileName ? RenameStatus::TargetExists : RenameStatus::Done;
+        const RenameResult result = renameChecked(file, from, to);
+        if (fromTemporary && result == RenameStatus::Done && !parseTemporaryName(to))
+            showAgain(file, pathOf(widen(to)));
+        CloseHandle(file);
+        return result;
     }
+
+    std::error_code refusal(const std::string& name, const std::string& newName) override {
+        HANDLE file = INVALID_HANDLE_VALUE;
+        const std::error_code refused = openToRename(name, newName, FILE_READ_ATTRIBUTES, file);
+        if (!refused)
+            CloseHandle(file);
+        return refused;
+    }
+
+    // A look at a name that the folder does not hold as spelled reads the
+    // whole folder under Wine, and a plain rename there keeps the old
+    // spelling: a case-only change goes through a temporary name at once.
+    bool respellsThroughOwnName() override { return true; }
 
     bool refusesAtomically() override { return true; }
 
@@ -322,23 +284,23 @@ public:
     std::string path() override {
         // The system's own spelling of every step, whatever case the user
         // typed, so that a record finds its folder by path too.
-        const DWORD needed = GetFinalPathNameByHandleW(pin_, nullptr, 0, FILE_NAME_NORMALIZED);
-        std::wstring final(needed, L'\0');
-        const DWORD length = needed == 0 ? 0
-                                         : GetFinalPathNameByHandleW(pin_, final.data(), needed,
-                                                                     FILE_NAME_NORMALIZED);
-        if (length == 0 || length >= needed) {
+        std::wstring final = finalPath(pin_);
+        if (final.empty())
             final = prefix_;
-        } else {
-            final.resize(length);
-            if (final.starts_with(L"\\\\?\\UNC\\"))
-                final = L"\\\\" + final.substr(8);
-            else if (final.starts_with(L"\\\\?\\"))
-                final = final.substr(4);
-        }
+        if (final.starts_with(L"\\\\?\\UNC\\"))
+            final = L"\\\\" + final.substr(8);
+        else if (final.starts_with(L"\\\\?\\"))
+            final = final.substr(4);
         // A drive root keeps its backslash, as "C:\" names it.
         if (final.size() > 3 && final.back() == L'\\')
             final.pop_back();
+        // Wine's final path drops a last dot or space from the folder's name
+        // ("td." comes back as "td"); the name it was opened by keeps them.
+        const std::size_t start = prefix_.find_last_of(L'\\', prefix_.size() - 2) + 1;
+        const std::wstring_view opened(prefix_.data() + start, prefix_.size() - 1 - start);
+        if (!opened.empty() && (opened.back() == L'.' || opened.back() == L' ') &&
+            !final.ends_with(opened))
+            final = final.substr(0, final.find_last_of(L'\\') + 1) + std::wstring(opened);
         return narrow(final);
     }
 
@@ -374,37 +336,145 @@ public:
 private:
     enum class Learned { Unknown, Yes, No };
 
-    // An entry's path: the plain form while it fits MAX_PATH, as the system
-    // then parses it; else the verbatim form. A name ending in a dot or a
-    // space, which the plain form would trim, is always named verbatim.
-    std::wstring pathOf(const std::wstring& name) const {
-        const bool trimmed = !name.empty() && (name.back() == L'.' || name.back() == L' ');
-        if (prefix_.size() + name.size() < MAX_PATH && !trimmed)
-            return prefix_ + name;
-        return verbatim_ + name;
+    // An entry's path, always the verbatim form: the name as listed is the
+    // name reached, never trimmed of a last dot or space, and never taken
+    // for a device such as NUL.
+    std::wstring pathOf(const std::wstring& name) const { return verbatim_ + name; }
+
+    // Reads the folder afresh, with a handle of its own, and visits every
+    // entry with its short name. The error if it could not be read to its
+    // end.
+    template <class Visit>
+    std::error_code forEachEntry(Visit&& visit) {
+        const HANDLE folder =
+            CreateFileW(pathOf(L"").c_str(), FILE_LIST_DIRECTORY,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (folder == INVALID_HANDLE_VALUE)
+            return lastError();
+        FILE_INFO_BY_HANDLE_CLASS batch = FileIdBothDirectoryRestartInfo;
+        std::error_code complete;
+        for (;;) {
+            if (!GetFileInformationByHandleEx(folder, batch, batch_.get(), kBatchBytes)) {
+                // A drive root has no "." or "..", so an empty one holds
+                // nothing to list at all.
+                const DWORD error = GetLastError();
+                if (error != ERROR_NO_MORE_FILES && error != ERROR_FILE_NOT_FOUND)
+                    complete = {static_cast<int>(error), std::system_category()};
+                break;
+            }
+            batch = FileIdBothDirectoryInfo;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(batch_.get());
+            for (;;) {
+                const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
+                visit(*entry);
+                if (entry->NextEntryOffset == 0)
+                    break;
+                bytes += entry->NextEntryOffset;
+            }
+        }
+        CloseHandle(folder);
+        return complete;
     }
 
-    // Whether no entry but one answers to this name, however the file system
-    // folds case. A search for the exact name shows only one entry on some
-    // file systems, so its last character is left open and the matches
-    // are compared here.
-    bool answersAlone(const std::string& name) const {
-        std::wstring wide = widen(name);
-        if (wide.empty())
+    // Opens the file `name` for a rename to `newName` with `access`, or
+    // says why it keeps its name. The dry run asks the same through
+    // refusal(), so both give one answer. In this order: another entry
+    // answers to the name too (file_exists, which reads "held by another
+    // entry", as the dry run's look at the listing says first); a name
+    // Windows cannot hold; a name the system could not show; an entry that
+    // is not itself a plain file of this folder.
+    std::error_code openToRename(const std::string& name, const std::string& newName,
+                                 DWORD access, HANDLE& file) {
+        const std::wstring wide = widen(name);
+        if (const std::error_code unread = learnTwins())
+            return unread;
+        if (twins_->shared(wide))
+            return std::make_error_code(std::errc::file_exists);
+        if (std::error_code refused = windowsNameRefusal(name))
+            return refused;
+        if (std::error_code refused = windowsNameRefusal(newName))
+            return refused;
+        // U+FFFD may stand for bytes the file system could not show in
+        // UTF-16 (a share's or Wine's host name that is not UTF-8); a rename
+        // would write the replacement character's own bytes in their place.
+        if (name.find("\xEF\xBF\xBD") != std::string::npos)
+            return {ERROR_NO_UNICODE_TRANSLATION, std::system_category()};
+        file = openEntry(pathOf(wide), access);
+        if (file == INVALID_HANDLE_VALUE)
+            return lastError();
+        std::error_code refused;
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag))
+            refused = lastError();
+        else if (!isItselfHere(file, tag, wide))
+            refused = NameError::NotPlainFile;
+        if (refused) {
+            CloseHandle(file);
+            file = INVALID_HANDLE_VALUE;
+        }
+        return refused;
+    }
+
+    // Whether the open entry is a plain file listed here under `name`, not
+    // a folder and not a link. Wine shows a Unix link as a plain file and
+    // opens what it leads to, so the path the handle reaches must be this
+    // folder's own and the name the listed one.
+    bool isItselfHere(HANDLE file, const FILE_ATTRIBUTE_TAG_INFO& tag, const std::wstring& name) {
+        if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             return false;
-        std::wstring pattern = wide;
-        pattern.back() = L'?';
-        WIN32_FIND_DATAW data{};
-        const HANDLE search = findFirst(pathOf(pattern), data);
-        if (search == INVALID_HANDLE_VALUE)
+        // Links and junctions stand for another name; a cloud placeholder
+        // or a deduplicated file is the file itself.
+        if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+            IsReparseTagNameSurrogate(tag.ReparseTag))
             return false;
-        int answering = 0;
-        do {
-            if (CompareStringOrdinal(data.cFileName, -1, wide.c_str(), -1, TRUE) == CSTR_EQUAL)
-                ++answering;
-        } while (FindNextFileW(search, &data));
-        FindClose(search);
-        return answering == 1;
+        if (!finalFolder_) {
+            finalFolder_ = finalPath(pin_);
+            if (!finalFolder_->empty() && finalFolder_->back() != L'\\')
+                *finalFolder_ += L'\\';
+        }
+        // Where the system cannot tell the folder's own path, the attributes
+        // are all there is.
+        if (finalFolder_->empty())
+            return true;
+        return finalPath(file) == *finalFolder_ + name;
+    }
+
+    // Learned once per folder, from a listing of its own, at the first file
+    // checked: the renames of a pass change no name but in case.
+    std::error_code learnTwins() {
+        if (twins_)
+            return {};
+        NameTwins twins;
+        if (const std::error_code unread = forEachEntry([&twins](const FILE_ID_BOTH_DIR_INFO& entry) {
+                twins.add({entry.FileName, entry.FileNameLength / sizeof(wchar_t)},
+                          {entry.ShortName, entry.ShortNameLength / sizeof(wchar_t)});
+            }))
+            return unread;
+        twins.finish();
+        twins_ = std::move(twins);
+        return {};
+    }
+
+    // Renames the checked, open file `from` to `to`.
+    RenameResult renameChecked(HANDLE file, const std::string& from, const std::string& to) {
+        const std::wstring wideTo = widen(to);
+        if (const DWORD error = renameOpen(file, pathOf(wideTo))) {
+            return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
+                       ? RenameResult(RenameStatus::TargetExists)
+                       : RenameResult(RenameStatus::Failed,
+                                      {static_cast<int>(error), std::system_category()});
+        }
+        if (from == to || !sameIgnoringAsciiCase(from, to))
+            return RenameStatus::Done;
+        // Wine reports a case-only rename done and keeps the old spelling.
+        // Calling that a collision with the file itself sends the caller
+        // through a temporary name, which does change it. The handle tells,
+        // with no look-up of the name.
+        const std::wstring reached = finalPath(file);
+        return reached.empty() || reached.ends_with(L'\\' + wideTo)
+                   ? RenameResult(RenameStatus::Done)
+                   : RenameResult(RenameStatus::TargetExists);
     }
 
     std::wstring prefix_;
@@ -417,35 +487,46 @@ private:
     std::wstring lockName_;
     HANDLE lock_ = nullptr;
     Learned stableNumbers_ = Learned::Unknown;
+    std::optional<std::wstring> finalFolder_; // ends in a backslash; empty if unknown
+    std::optional<NameTwins> twins_;
 };
+
+// Opens a folder to be held for a pass: listed, and neither moved nor
+// removed meanwhile. A missing folder, or a file, gives null.
+HANDLE pinFolder(const std::wstring& path) {
+    return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
 
 class Win32FileSystem final : public FileSystem {
 public:
     std::unique_ptr<Folder> openFolder(const std::string& prefix, std::error_code& error) override {
-        const std::wstring full = fullPrefix(widen(prefix));
-        if (full.empty()) {
-            error = lastError();
-            if (!error)
-                error = {ERROR_INVALID_NAME, std::system_category()};
-            return nullptr;
+        const std::wstring typed = widen(prefix);
+        // A last name ending in a dot or a space names that very folder
+        // where one exists; the system's full path would name the folder
+        // without them. Only where none exists does the usual meaning hold.
+        std::wstring full = prefixKeepingLastName(typed);
+        HANDLE pin = INVALID_HANDLE_VALUE;
+        if (!full.empty()) {
+            pin = pinFolder(verbatimPrefix(full));
+            const DWORD failed = pin == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+            if (failed == ERROR_FILE_NOT_FOUND || failed == ERROR_PATH_NOT_FOUND)
+                full.clear();
+            else if (failed != 0)
+                return refuse(verbatimPrefix(full), failed, error);
         }
-        const std::wstring path = full.size() < MAX_PATH ? full : verbatimPrefix(full);
-        // Backup semantics open a folder; a missing folder, or a file, gives
-        // null here. The listing itself may still be refused later.
-        const HANDLE pin =
-            CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (pin == INVALID_HANDLE_VALUE) {
-            error = lastError();
-            // A file named as a folder is not found with the separator
-            // appended; say what it is instead.
-            std::wstring asFile = path;
-            asFile.pop_back();
-            const DWORD attributes = GetFileAttributesW(asFile.c_str());
-            if (attributes != INVALID_FILE_ATTRIBUTES &&
-                (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                error = {ERROR_DIRECTORY, std::system_category()};
-            return nullptr;
+        if (full.empty()) {
+            full = fullPrefix(typed);
+            if (full.empty()) {
+                error = lastError();
+                if (!error)
+                    error = {ERROR_INVALID_NAME, std::system_category()};
+                return nullptr;
+            }
+            const std::wstring path = full.size() < MAX_PATH ? full : verbatimPrefix(full);
+            pin = pinFolder(path);
+            if (pin == INVALID_HANDLE_VALUE)
+                return refuse(path, GetLastError(), error);
         }
         BY_HANDLE_FILE_INFORMATION info{};
         if (!GetFileInformationByHandle(pin, &info)) {
@@ -462,6 +543,19 @@ public:
         const std::wstring lockName = L"Local\\velmora-pass-" + hex8(info.dwVolumeSerialNumber) +
                                       L"-" + hex8(info.nFileIndexHigh) + hex8(info.nFileIndexLow);
         return std::make_unique<Win32Folder>(full, pin, lockName);
+    }
+
+private:
+    // Why the folder at `path` (ending in a backslash) did not open: the
+    // system's error, or, for a file named as a folder, which is not found
+    // with the separator appended, what it is.
+    static std::unique_ptr<Folder> refuse(std::wstring path, DWORD failed, std::error_code& error) {
+        error = {static_cast<int>(failed), std::system_category()};
+        path.pop_back();
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            error = {ERROR_DIRECTORY, std::system_category()};
+        return nullptr;
     }
 };
 

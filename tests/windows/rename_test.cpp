@@ -229,10 +229,14 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LongPathTest, testing::Values(240u, 300u),
                              return "Chars" + std::to_string(param.param);
                          });
 
-// A pass killed between its two steps: the file under its temporary name is
-// hidden, so no count takes it in, and the next pass gives it its name back,
-// shown again.
-TEST(TemporaryNames, LeftByAKilledPassIsHiddenUncountedAndRecovered) {
+// A pass killed between its two steps: the layer does not hide the file
+// under its temporary name, no count takes it in, by its name alone, and the
+// next pass gives it its name back, shown, also where earlier versions hid
+// it.
+class KilledPassLeftoverTest : public testing::TestWithParam<bool> {};
+
+TEST_P(KilledPassLeftoverTest, IsUncountedAndRecoveredShown) {
+    const bool hiddenBefore = GetParam();
     WinFolder dir;
     dir.file("Left.TXT");
     dir.file("Other.TXT");
@@ -242,9 +246,13 @@ TEST(TemporaryNames, LeftByAKilledPassIsHiddenUncountedAndRecovered) {
         ASSERT_NE(folder, nullptr);
         ASSERT_EQ(folder->renameNoReplace("Left.TXT", temporary), RenameStatus::Done);
     }
-    const DWORD away = GetFileAttributesW(test::wide(dir / temporary).c_str());
-    ASSERT_NE(away, INVALID_FILE_ATTRIBUTES);
-    EXPECT_NE(away & FILE_ATTRIBUTE_HIDDEN, 0u);
+    // Wine hides every name that starts with a dot, so whether the name
+    // away shows is left to the system.
+    const std::wstring away = test::wide(dir / temporary);
+    ASSERT_NE(GetFileAttributesW(away.c_str()), INVALID_FILE_ATTRIBUTES);
+    if (hiddenBefore) {
+        ASSERT_TRUE(SetFileAttributesW(away.c_str(), FILE_ATTRIBUTE_HIDDEN)) << GetLastError();
+    }
     EXPECT_EQ(folderCount(dir.path()), 0) << "one plain file counts 0";
 
     RecordingSink sink;
@@ -255,6 +263,11 @@ TEST(TemporaryNames, LeftByAKilledPassIsHiddenUncountedAndRecovered) {
     EXPECT_EQ(std::set<std::string>(sink.rows.begin(), sink.rows.end()),
               (std::set<std::string>{"left.txt", "other.txt"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(TemporaryNames, KilledPassLeftoverTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "HiddenByAnEarlierVersion" : "AsLeftNow";
+                         });
 
 TEST(TemporaryNames, LeftoverIsFinishedAndLookalikeLeftAlone) {
     WinFolder dir;
