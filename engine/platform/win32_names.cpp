@@ -28,8 +28,8 @@ bool isDevice(std::string_view base) {
         if (sameLetters(base, device))
             return true;
     }
-    if (base.size() < 4 || !(sameLetters(base.substr(0, 3), "COM") ||
-                             sameLetters(base.substr(0, 3), "LPT")))
+    if (base.size() < 4 ||
+        !(sameLetters(base.substr(0, 3), "COM") || sameLetters(base.substr(0, 3), "LPT")))
         return false;
     const std::string_view number = base.substr(3);
     if (number.size() == 1)

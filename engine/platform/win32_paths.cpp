@@ -40,8 +40,9 @@ std::wstring prefixKeepingLastName(const std::wstring& prefix) {
     const std::size_t slash = body.find_last_of(L"\\/");
     // "C:td." names td. in drive C's working directory.
     const bool onDrive = slash == std::wstring::npos && body.size() > 2 && body[1] == L':';
-    const std::size_t start =
-        slash != std::wstring::npos ? slash + 1 : onDrive ? std::size_t{2} : std::size_t{0};
+    const std::size_t start = slash != std::wstring::npos ? slash + 1
+                              : onDrive                   ? std::size_t{2}
+                                                          : std::size_t{0};
     const std::wstring last = body.substr(start);
     if (last.empty() || (last.back() != L'.' && last.back() != L' ') ||
         last.find_first_not_of(L". ") == std::wstring::npos)
