@@ -344,8 +344,7 @@ private:
     // Reads the folder afresh, with a handle of its own, and visits every
     // entry with its short name. The error if it could not be read to its
     // end.
-    template <class Visit>
-    std::error_code forEachEntry(Visit&& visit) {
+    template <class Visit> std::error_code forEachEntry(Visit&& visit) {
         const HANDLE folder =
             CreateFileW(pathOf(L"").c_str(), FILE_LIST_DIRECTORY,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -384,8 +383,8 @@ private:
     // entry", as the dry run's look at the listing says first); a name
     // Windows cannot hold; a name the system could not show; an entry that
     // is not itself a plain file of this folder.
-    std::error_code openToRename(const std::string& name, const std::string& newName,
-                                 DWORD access, HANDLE& file) {
+    std::error_code openToRename(const std::string& name, const std::string& newName, DWORD access,
+                                 HANDLE& file) {
         const std::wstring wide = widen(name);
         if (const std::error_code unread = learnTwins())
             return unread;
@@ -446,10 +445,11 @@ private:
         if (twins_)
             return {};
         NameTwins twins;
-        if (const std::error_code unread = forEachEntry([&twins](const FILE_ID_BOTH_DIR_INFO& entry) {
-                twins.add({entry.FileName, entry.FileNameLength / sizeof(wchar_t)},
-                          {entry.ShortName, entry.ShortNameLength / sizeof(wchar_t)});
-            }))
+        if (const std::error_code unread =
+                forEachEntry([&twins](const FILE_ID_BOTH_DIR_INFO& entry) {
+                    twins.add({entry.FileName, entry.FileNameLength / sizeof(wchar_t)},
+                              {entry.ShortName, entry.ShortNameLength / sizeof(wchar_t)});
+                }))
             return unread;
         twins.finish();
         twins_ = std::move(twins);
