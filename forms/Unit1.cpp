@@ -64,11 +64,18 @@ void TMainForm::FormActivate() {
 }
 
 bool TMainForm::FormCloseQuery() {
-    if (!passRunning())
+    if (!commandRunning())
         return true;
     closeWhenDone_ = true;
     stopPass();
+    view_.hideWindows();
     return false;
+}
+
+bool TMainForm::closedWhenDone() {
+    if (closeWhenDone_)
+        view_.closeWindow();
+    return closeWhenDone_;
 }
 
 void TMainForm::stopPass() {
@@ -125,7 +132,7 @@ void TMainForm::MinimizeAcClick() {
 }
 
 void TMainForm::FindAcClick() {
-    if (passRunning())
+    if (commandRunning())
         return;
     startOver();
     const std::string folder = view_.pickFolder("Select folder");
@@ -137,7 +144,7 @@ void TMainForm::FindAcClick() {
 }
 
 void TMainForm::OpenFolder(const std::string& folder) {
-    if (passRunning() || folder.empty())
+    if (commandRunning() || folder.empty())
         return;
     startOver();
     view_.setFolderText(folder);
@@ -156,17 +163,35 @@ void TMainForm::startOver() {
 }
 
 void TMainForm::count(const std::string& folder) {
-    std::error_code unread;
-    FoundCount = engine::folderCount(folder, unread);
-    if (unread) {
-        PassTrouble trouble;
-        trouble.folderFailed(unread);
-        view_.showNote(trouble.note());
-    }
+    // A cancel counts 0, at once.
+    if (folder.empty())
+        return;
+    struct Count {
+        std::string folder;
+        std::int32_t found = 0;
+        std::error_code unread{};
+    };
+    auto counted = std::make_shared<Count>(Count{folder});
+    counting_ = true;
+    view_.setBusy(true);
+    view_.runAside(
+        [counted] { counted->found = engine::folderCount(counted->folder, counted->unread); },
+        [this, counted] {
+            counting_ = false;
+            view_.setBusy(false);
+            if (closedWhenDone())
+                return;
+            FoundCount = counted->found;
+            if (counted->unread) {
+                PassTrouble trouble;
+                trouble.folderFailed(counted->unread);
+                view_.showNote(trouble.note());
+            }
+        });
 }
 
 void TMainForm::RenameAcClick() {
-    if (passRunning())
+    if (commandRunning())
         return;
     // The box can be emptied by typing while the button is lit.
     const std::string folder = view_.folderText();
@@ -179,7 +204,7 @@ void TMainForm::RenameAcClick() {
 }
 
 bool TMainForm::UndoKey() {
-    if (passRunning() || renamed_.empty())
+    if (commandRunning() || renamed_.empty())
         return false;
     // Taken back once: the next Ctrl+Z goes to the Rename before it.
     std::string folder = std::move(renamed_.back());
@@ -203,10 +228,8 @@ void TMainForm::passDone() {
     const std::shared_ptr<Pass> pass = std::move(pass_);
     view_.showProgress(0, 0);
     view_.setBusy(false);
-    if (closeWhenDone_) {
-        view_.closeWindow();
+    if (closedWhenDone())
         return;
-    }
     if (pass->listed)
         view_.setShown(MainControl::ListView, true);
     view_.appendRows(std::move(pass->rows));

@@ -62,7 +62,8 @@ public:
     // the list's foot; an empty text takes it away.
     virtual void showNote(const std::string& text) = 0;
 
-    // A busy pointer while a long command runs.
+    // The pointer of a program that works in the background while a long
+    // command runs aside; the window still answers meanwhile.
     virtual void setBusy(bool busy) = 0;
 
     // Runs work away from the window's thread, so that the window goes on
@@ -81,6 +82,9 @@ public:
 
     // Closing the main window ends the program.
     virtual void closeWindow() = 0;
+    // Takes the program's windows off the screen at once, while a command
+    // that was asked to stop still ends; closeWindow then ends the program.
+    virtual void hideWindows() = 0;
     virtual void minimizeApplication() = 0;
     // Shows and activates the About window; does nothing while it is shown.
     virtual void showAbout() = 0;
@@ -96,8 +100,9 @@ public:
     TMainForm& operator=(const TMainForm&) = delete;
 
     void FormActivate();
-    // Asked before the main window closes: false while a pass or an undo
-    // runs, which then stops at its next file and closes the window itself.
+    // Asked before the main window closes: false while a command runs
+    // aside; the windows go at once, and a pass or an undo stops at its next
+    // file and then closes the window itself.
     bool FormCloseQuery();
     void MainImageMouseMove();
     void CloseInMouseMove();
@@ -124,8 +129,8 @@ public:
 
     std::int32_t foundCount() const { return FoundCount; }
     bool lowerMode() const { return LowerMode; }
-    // Whether a renaming pass or an undo is running aside.
-    bool passRunning() const { return pass_ != nullptr; }
+    // Whether a renaming pass, an undo or a Find's count runs aside.
+    bool commandRunning() const { return pass_ != nullptr || counting_; }
     // Asks a running pass or undo to stop at its next file. A view torn down
     // while one runs calls this, then waits for its thread.
     void stopPass();
@@ -138,9 +143,13 @@ private:
     // The start of Find and of a folder from outside: the list, the note
     // and the passes Ctrl+Z could take back go.
     void startOver();
-    // Counts the folder for the next Rename; one that cannot be read leaves
-    // a note.
+    // Counts the folder for the next Rename, aside: a count may wait for
+    // another program's pass over the folder. One that cannot be read
+    // leaves a note.
     void count(const std::string& folder);
+    // Whether a command that was asked to close the window has ended, and
+    // closed it.
+    bool closedWhenDone();
 
     struct Pass;
     void runAside(std::shared_ptr<Pass> pass, std::function<void(Pass&)> work);
@@ -150,6 +159,7 @@ private:
     bool activatedBefore_ = false;
     // The running pass or undo, shared with the thread that runs it.
     std::shared_ptr<Pass> pass_;
+    bool counting_ = false;
     bool closeWhenDone_ = false;
     // The folders of the Renames that Ctrl+Z may take back, the newest last.
     std::vector<std::string> renamed_;

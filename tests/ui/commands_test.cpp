@@ -119,7 +119,9 @@ bool CommandsTest::find(const QString& answer) {
     if (!lit(*form_, *c.FindAc))
         return false;
     clickAt(*form_, centreOf(*c.FindAc));
-    return !c.FindAc->isVisible();
+    // The count runs aside.
+    return !c.FindAc->isVisible() &&
+           QTest::qWaitFor([&] { return !form_->commandRunning(); }, 10000);
 }
 
 bool CommandsTest::rename() {
@@ -320,7 +322,7 @@ void CommandsTest::realDialogAnswers() {
     clickAt(form, centreOf(*controlsOf(form).FindAc));
     QCOMPARE(caption, QStringLiteral("Select folder"));
     QCOMPARE(controlsOf(form).FolderEdit->text(), site);
-    QCOMPARE(form.foundCount(), 2);
+    QTRY_COMPARE(form.foundCount(), 2);
 }
 
 // The box looks after a Rename as it did before: the same text, caret,
@@ -492,7 +494,7 @@ void CommandsTest::droppedFolder() {
     }
     const auto c = controlsOf(*form_);
     QCOMPARE(c.FolderEdit->text(), taken ? QDir::toNativeSeparators(temp_->filePath("Site")) : "");
-    QCOMPARE(form_->foundCount(), taken ? 2 : 0);
+    QTRY_COMPARE(form_->foundCount(), taken ? 2 : 0);
 }
 
 VELMORA_UI_TEST_MAIN(CommandsTest)

@@ -84,7 +84,7 @@ void TMainForm::openFolder(const QString& folder) {
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (!logic_.passRunning() && !droppedFolder(event->mimeData()).isEmpty())
+    if (!logic_.commandRunning() && !droppedFolder(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
@@ -246,7 +246,7 @@ void TMainForm::showNote(const std::string& text) {
 
 void TMainForm::setBusy(bool busy) {
     if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     else
         QGuiApplication::restoreOverrideCursor();
 }
@@ -269,6 +269,12 @@ void TMainForm::post(std::function<void()> task) {
 
 void TMainForm::showProgress(std::size_t done, std::size_t total) {
     showTaskbarProgress(done, total);
+}
+
+void TMainForm::hideWindows() {
+    if (AboutForm != nullptr)
+        AboutForm->hide();
+    hide();
 }
 
 void TMainForm::closeWindow() {

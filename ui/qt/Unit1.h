@@ -41,6 +41,8 @@ public:
     void openFolder(const QString& folder);
 
     std::int32_t foundCount() const { return logic_.foundCount(); }
+    // Whether a pass, an undo or a Find's count runs aside.
+    bool commandRunning() const { return logic_.commandRunning(); }
     bool lowerMode() const { return logic_.lowerMode(); }
 
 protected:
@@ -72,6 +74,7 @@ private:
     void post(std::function<void()> task) override;
     void showProgress(std::size_t done, std::size_t total) override;
     void closeWindow() override;
+    void hideWindows() override;
     void minimizeApplication() override;
     void showAbout() override;
 

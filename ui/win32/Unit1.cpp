@@ -486,6 +486,12 @@ void TMainForm::setBusy(bool busy) {
     Form::setBusy(busy);
 }
 
+void TMainForm::hideWindows() {
+    if (AboutForm != nullptr)
+        AboutForm->hide();
+    ShowWindow(handle(), SW_HIDE);
+}
+
 void TMainForm::closeWindow() {
     PostMessageW(handle(), WM_CLOSE, 0, 0);
 }

@@ -72,6 +72,7 @@ private:
     void dropped(HDROP drop);
     void setBusy(bool busy) override;
     void closeWindow() override;
+    void hideWindows() override;
     void minimizeApplication() override;
     void showAbout() override;
     void runAside(std::function<void()> work, std::function<void()> done) override;

@@ -394,7 +394,8 @@ void Form::updateCursor() {
     LPCWSTR shape = IDC_ARROW;
     POINT pointer;
     if (busy_) {
-        shape = IDC_WAIT;
+        // The window answers while the work runs aside.
+        shape = IDC_APPSTARTING;
     } else if (GetCursorPos(&pointer) && ScreenToClient(window_, &pointer)) {
         const int index = controlAt(pointer);
         if (index >= 0 && layout_[index].handCursor)
