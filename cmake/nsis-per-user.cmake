@@ -25,10 +25,19 @@ function(velmora_nsis_file name what)
     file(WRITE "${PROJECT_BINARY_DIR}/nsis/${name}" "${text}")
 endfunction()
 
+# The installer is 64-bit like the programs it carries (Debian's nsis has the
+# amd64 stubs), and its PATH option is done by velmora-path.exe, with no
+# limit on the PATH's length; see nsis-user-path.nsh. NSIS takes # for a
+# comment as it does a semicolon, which CMake would read as a list's.
 velmora_nsis_file(NSIS.template.in template
     "RequestExecutionLevel admin|RequestExecutionLevel user"
     "SetShellVarContext all|SetShellVarContext current"
-    "HKLM \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall|HKCU \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall")
+    "HKLM \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall|HKCU \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+    "  !define VERSION|  Target amd64-unicode\n  !define VERSION"
+    "  !include Sections.nsh|  !include Sections.nsh\n  !include \"${PROJECT_BINARY_DIR}/nsis/velmora-path-tool.nsh\"\n  !include \"${CMAKE_CURRENT_LIST_DIR}/nsis-user-path.nsh\""
+    "!insertmacro MUI_INSTALLOPTIONS_EXTRACT \"NSIS.InstallOptions.ini\"|!insertmacro MUI_INSTALLOPTIONS_EXTRACT \"NSIS.InstallOptions.ini\"\n    Call VelmoraPathOptionFromCommandLine"
+    "    Call AddToPath|    Call VelmoraAddToPath"
+    "    Call un.RemoveFromPath|    Pop $0 # taken off before the uninstall record went")
 
 # The options page offers the user's own PATH only: a per-user install cannot
 # write the system's. The all-users choice becomes an empty label, which the
@@ -64,6 +73,13 @@ set(CPACK_NSIS_MUI_UNIICON "${VELMORA_ICON}")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_INSTALLED_ICON_NAME Velmora.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# What nsis-user-path.nsh needs to know; the uninstaller reads there whether
+# the PATH entry is its to take off.
+file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/nsis/velmora-path-tool.nsh" CONTENT
+"!define VELMORA_PATH_TOOL \"$<TARGET_FILE:velmora-path>\"
+!define VELMORA_UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Call un.VelmoraRemoveFromPath")
 # The options page: velmora-cli on the user's PATH (bin below the install
 # folder), and a desktop shortcut, both off unless chosen.
 set(CPACK_NSIS_MODIFY_PATH ON)

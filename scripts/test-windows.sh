@@ -3,7 +3,7 @@
 # for 64-bit and 32-bit Windows with MinGW-w64, and runs the 64-bit tests under
 # Wine, the windows' tests in Xvfb. The 32-bit build is only compiled and
 # linked: these machines cannot run 32-bit code. Then packs the 64-bit program
-# as a ZIP and an NSIS installer.
+# as a ZIP and an NSIS installer, and tries the installer's PATH option.
 # Works unattended as root (CI=true, no stdin). Arguments, if any, go to ctest
 # and leave out the packing: scripts/test-windows.sh -R under_xvfb
 set -euo pipefail
@@ -82,7 +82,8 @@ for file in /Velmora.exe /bin/velmora-cli.exe /LICENSE.txt; do
     grep -q "$file\$" <<<"$zipped" || { echo "ZIP lacks ${file#/}" >&2; exit 1; }
 done
 nsi=build-win64/_CPack_Packages/win64/NSIS/project.nsi
-for line in 'RequestExecutionLevel user' 'InstallDir "$LOCALAPPDATA\Programs\Velmora"' \
+for line in 'Target amd64-unicode' 'RequestExecutionLevel user' \
+    'InstallDir "$LOCALAPPDATA\Programs\Velmora"' \
     'CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Velmora.lnk" "$INSTDIR\.\Velmora.exe"' \
     'WriteUninstaller' '!insertmacro MUI_PAGE_LICENSE' 'Push $INSTDIR\bin'; do
     grep -qF "$line" "$nsi" || { echo "installer script lacks: $line" >&2; exit 1; }
@@ -96,4 +97,8 @@ if grep -qi 'all users\|system PATH' "$options"; then
     echo "the installer offers a PATH it cannot write" >&2
     exit 1
 fi
+# The PATH option, run under wine64 on a PATH far longer than NSIS's own
+# strings hold, and on a short one; and no change without it.
+python3 tests/windows/installer/path_option_test.py build-win64/velmora-*-win64.exe \
+    build-win64/installer-test
 ls -l build-win64/velmora-*-win64.exe
