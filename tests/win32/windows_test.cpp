@@ -177,6 +177,16 @@ protected:
         ASSERT_TRUE(main_->isShown(Unit1::FindAc));
         clickOn(*main_, Unit1::FindAc);
         EXPECT_FALSE(main_->isShown(Unit1::FindAc));
+        waitForCommand();
+    }
+    // The count, a pass or an undo runs aside; its end comes through the
+    // window's queue.
+    void waitForCommand() {
+        for (int i = 0; i < 1000 && main_->commandRunning(); ++i) {
+            pumpMessages();
+            Sleep(10);
+        }
+        ASSERT_FALSE(main_->commandRunning());
     }
     void rename() {
         pointAtBackground(*main_);
@@ -418,6 +428,7 @@ TEST_F(Win32Windows, DroppedFolderOpensAsFindWould) {
     EXPECT_EQ(textOf(main_->folderEdit()), "");
     EXPECT_EQ(main_->foundCount(), 0);
     drop({folder_});
+    waitForCommand();
     EXPECT_EQ(textOf(main_->folderEdit()), folder_.string());
     EXPECT_EQ(main_->foundCount(), 3);
 }

@@ -41,6 +41,8 @@ public:
     void openFolder(const std::string& folder) { logic_.OpenFolder(folder); }
 
     std::int32_t foundCount() const { return logic_.foundCount(); }
+    // Whether a pass, an undo or a Find's count runs aside.
+    bool commandRunning() const { return logic_.commandRunning(); }
     bool lowerMode() const { return logic_.lowerMode(); }
     HWND folderEdit() const { return FolderEdit; }
     HWND listView() const { return ListView; }
