@@ -49,6 +49,11 @@ void ReportListTest::showsNamesDecodedAsFileNames_data() {
     QTest::newRow("not-utf8/cut-sequence")
         << QByteArray("end\xe2\x82") << QStringLiteral(u"end\uFFFD\uFFFD");
     QTest::newRow("longest") << QByteArray(255, 'x') << QString(255, u'x');
+    // Control bytes show escaped, as the console program writes them.
+    QTest::newRow("control/newline-and-tab")
+        << QByteArray("a\nb\tc.txt") << QStringLiteral(u"a\\nb\\tc.txt");
+    QTest::newRow("control/escape-and-delete")
+        << QByteArray("\x1b[1m\x7f.txt") << QStringLiteral(u"\\033[1m\\177.txt");
 }
 
 // The text a file name of these bytes gets anywhere else in Qt.

@@ -1,5 +1,7 @@
 #include "ui/qt/report_list.h"
 
+#include "engine/visible_name.h"
+
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -40,9 +42,11 @@ QVariant ReportModel::data(const QModelIndex& index, int role) const {
         return {};
     if (index.column() == 0)
         return QString::number(index.row() + 1);
-    const std::string_view name = rows_.name(static_cast<std::size_t>(index.row()));
-    return QFile::decodeName(
-        QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size())));
+    // A control byte would show as a gap or end the line: it shows escaped,
+    // as the console program writes it.
+    const std::string name =
+        engine::withVisibleControls(rows_.name(static_cast<std::size_t>(index.row())));
+    return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,6 +1,7 @@
 #include "ui/win32/Unit1.h"
 
 #include "engine/platform/wtf8.h"
+#include "engine/visible_name.h"
 #include "ui/win32/Unit2.h"
 #include "ui/win32/accessible.h"
 #include "ui/win32/application.h"
@@ -423,7 +424,9 @@ LRESULT TMainForm::drawRow(NMLVCUSTOMDRAW& draw) {
 std::string TMainForm::rowText(std::size_t row, int column) const {
     if (row >= rows_.size())
         return {};
-    return column == 0 ? std::to_string(row + 1) : std::string(rows_.name(row));
+    // A control byte would show as a gap or end the line: it shows escaped,
+    // as the console program writes it.
+    return column == 0 ? std::to_string(row + 1) : engine::withVisibleControls(rows_.name(row));
 }
 
 void TMainForm::answerRowText(LVITEMW& item) const {
