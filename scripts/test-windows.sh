@@ -78,7 +78,7 @@ ctest --test-dir build-win64 --output-on-failure -j "$jobs" "$@" </dev/null
 # The portable ZIP and the per-user installer.
 (cd build-win64 && cpack -G "ZIP;NSIS" >/dev/null)
 zipped=$(unzip -l build-win64/velmora-*-win64.zip)
-for file in /Velmora.exe /bin/velmora-cli.exe /LICENSE.txt; do
+for file in /Velmora.exe /bin/velmora-cli.exe /LICENSE.txt /README-Windows.txt; do
     grep -q "$file\$" <<<"$zipped" || { echo "ZIP lacks ${file#/}" >&2; exit 1; }
 done
 nsi=build-win64/_CPack_Packages/win64/NSIS/project.nsi

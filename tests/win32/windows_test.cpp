@@ -487,7 +487,7 @@ void pressCtrlZ(HWND control) {
     pumpMessages();
     keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
     SetKeyboardState(keys);
-    const HCURSOR busy = LoadCursorA(nullptr, IDC_WAIT);
+    const HCURSOR busy = LoadCursorA(nullptr, IDC_APPSTARTING);
     for (int i = 0; i < 1000 && GetCursor() == busy; ++i) {
         pumpMessages();
         Sleep(10);

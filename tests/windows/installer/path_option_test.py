@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The installer's PATH option under wine64, on the user's PATH as the
-registry holds it (HKCU\\Environment, value Path), compared byte for byte.
+registry holds it (HKCU\\Environment, value Path), compared byte for byte;
+and the entry it adds to Explorer's menu on a folder, gone again after the
+uninstall.
 
 Each case sets the value, installs silently into a folder of its own, reads
 the value back, uninstalls silently, and reads it again. Run by
@@ -15,6 +17,7 @@ import sys
 
 WINE = "/usr/lib/wine/wine64"
 KEY = "HKEY_CURRENT_USER\\Environment"
+MENU = "HKCU\\Software\\Classes\\Directory\\shell\\Velmora"
 EXPAND_SZ, SZ, DWORD = "hex(2)", "hex(1)", "dword"
 
 # About 4,000 characters in 80 entries: far past NSIS's 1,024, with an
@@ -87,6 +90,18 @@ def read_path(work):
     return None, None
 
 
+def folder_menu():
+    """The command Explorer's menu on a folder runs for Velmora, or None."""
+    done = subprocess.run([WINE, "reg", "query", MENU + "\\command", "/ve"],
+                          stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+    if done.returncode != 0:
+        return None
+    for line in done.stdout.decode(errors="replace").splitlines():
+        if "REG_SZ" in line:
+            return line.split("REG_SZ", 1)[1].strip()
+    return None
+
+
 def check(what, seen, expected):
     if seen != expected:
         failures.append("%s:\n  seen     %r\n  expected %r" % (what, seen, expected))
@@ -114,6 +129,8 @@ def run_case(installer, work, case, kind, value, option, expect_added):
     wine(windows_path(installer), *args)
     if not os.path.exists(os.path.join(folder, "Velmora", "bin", "velmora-cli.exe")):
         failures.append(case + ": the installer put no velmora-cli.exe in bin")
+    check(case + ": the folder menu's command after the install", folder_menu(),
+          '"%s\\Velmora.exe" "%%1"' % target)
     after_kind, after = read_path(work)
     check(case + ": type after the install", after_kind, kind)
     if expect_added:
@@ -123,6 +140,7 @@ def run_case(installer, work, case, kind, value, option, expect_added):
     # _?= makes the uninstaller run where it is, and wait.
     wine(os.path.join(folder, "Velmora", "Uninstall.exe"), "/S", "_?=" + target)
     check(case + ": PATH after the uninstall", read_path(work), (kind, value))
+    check(case + ": the folder menu's command after the uninstall", folder_menu(), None)
     if os.path.exists(os.path.join(folder, "Velmora", "bin")):
         failures.append(case + ": the uninstaller left bin")
 
