@@ -10,6 +10,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 # name -> role, as a screen reader announces them
 COMMANDS = {
@@ -65,6 +66,16 @@ def describe(node, depth=0):
         for child in node:
             if child is not None:
                 describe(child, depth + 1)
+
+
+def listen(seconds):
+    """Lets events arrive for a while: the listeners hear them from the loop."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        time.sleep(0.05)
 
 
 def application():
@@ -130,6 +141,15 @@ def main():
     if not eventually(lambda: "showing" not in states(about)):
         fail("OK did not close the About window")
 
+    # From here on the keyboard stays in the box: the list must tell no
+    # focus, neither for its new rows nor for rows under the pointer.
+    focused = []
+
+    def heard(event):
+        if event.detail1 == 1 and event.source is not None:
+            focused.append(event.source.getRoleName())
+
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
     found["Folder"].queryEditableText().setTextContents(folder)
     if found["Folder"].queryText().getText(0, -1) != folder:
         fail("the folder box does not hold the typed folder")
@@ -145,6 +165,11 @@ def main():
     print("rows: " + "; ".join(rows))
     if "showing" not in states(found["Renamed files"]):
         fail("the list is not shown")
+    listen(1.5)
+    pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:focused")
+    told = [role for role in focused if role in ("table", "table cell")]
+    if told:
+        fail(f"the list told a focus it does not have: {told}")
 
     # Close ends the program; the script checks how.
     press(found["Close Velmora"])

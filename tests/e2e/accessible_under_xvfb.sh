@@ -2,7 +2,8 @@
 # The real window through a screen reader's client (AT-SPI, on a private
 # session bus and the accessibility bus it starts): the client finds every
 # command by name and role, presses UP, types a folder into the box, presses
-# RENAME, reads the rows and presses Close; this script checks the files and
+# RENAME, reads the rows (and hears no focus from the list, which it does not
+# have) and presses Close; this script checks the files and
 # the exit code. The client prints the accessible tree.
 # Usage: dbus-run-session -- accessible_under_xvfb.sh VELMORA_BINARY [SCREENSHOT_DIR]
 set -euo pipefail

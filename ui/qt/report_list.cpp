@@ -149,4 +149,13 @@ void ReportList::hideSelectionWithoutFocus() {
     setPalette(colours);
 }
 
+void ReportList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The table's own answer calls the row focused whenever it becomes
+    // current; the item view's does all else.
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 } // namespace velmora::qt

@@ -53,6 +53,10 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Tells assistive technology of a new current row only while the list
+    // has the keyboard: hovering and new rows move it while the keyboard
+    // stays in the folder box.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void hideSelectionWithoutFocus();
