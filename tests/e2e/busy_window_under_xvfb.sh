@@ -2,8 +2,9 @@
 # The real window while a long pass runs (200,000 files on tmpfs), on a
 # private session bus: the window keeps lighting buttons under the pointer
 # during the pass, the taskbar hears the pass's progress and its end, and
-# Close during a pass ends the program with 0 leaving every file under its
-# old or its new name, none under a temporary one.
+# Close during a pass hides the window at once and ends the program with 0
+# leaving every file under its old or its new name, none under a temporary
+# one.
 # Usage: dbus-run-session -- busy_window_under_xvfb.sh VELMORA_BINARY [SCREENSHOT_DIR [FILES]]
 set -euo pipefail
 velmora=$1
@@ -79,9 +80,16 @@ xdotool click 1
 from=$(($(wc -l <"$work/monitor.log") + 1))
 rename_when_lit second-lit
 eventually renaming "$from" || fail "the second pass reported no progress"
-at 200 150
+at 309 9
+sleep 0.2
 closed=$(now_ms)
-click_close 60
+xdotool click 1
+# The window goes at once; the program ends when the pass has stopped.
+shown() { xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | grep -qx "$window"; }
+while shown && kill -0 "$app" 2>/dev/null; do sleep 0.01; done
+hidden=$(now_ms)
+kill -0 "$app" 2>/dev/null && echo "hidden $((hidden - closed)) ms after Close, the pass still stopping"
+await_exit 60
 [ "$status" = 0 ] || fail "exit code $status after Close during a pass"
 echo "ended $(($(now_ms) - closed)) ms after Close"
 each_file_named "$files"
