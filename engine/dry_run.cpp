@@ -12,7 +12,7 @@
 namespace velmora::engine {
 
 PassPlan planPass(const std::vector<ListedEntry>& listing, bool lowerMode, std::int32_t foundCount,
-                  bool ignoresCase, const RefusalCheck& refused) {
+                  bool ignoresCase, const RefusalCheck& refused, bool writable) {
     // How many entries hold each name, byte for byte and, where case is
     // ignored, in any spelling.
     std::unordered_map<std::string, int> exact;
@@ -45,6 +45,8 @@ PassPlan planPass(const std::vector<ListedEntry>& listing, bool lowerMode, std::
             }
             --exact[entry.name];
             ++exact[newName];
+        } else if (!writable) {
+            continue;
         }
         plan.rows.push_back(std::move(newName));
         ++renamedCount;
@@ -82,10 +84,12 @@ void runDryRun(std::string_view folderText, bool lowerMode, std::int32_t foundCo
         ignoresCase = same == platform::SameFile::Yes || same == platform::SameFile::Unknown;
         break;
     }
-    const PassPlan plan = planPass(listing, lowerMode, foundCount, ignoresCase.value_or(false),
-                                   [&folder](const std::string& name, const std::string& newName) {
-                                       return folder->refusal(name, newName);
-                                   });
+    const PassPlan plan = planPass(
+        listing, lowerMode, foundCount, ignoresCase.value_or(false),
+        [&folder](const std::string& name, const std::string& newName) {
+            return folder->refusal(name, newName);
+        },
+        folder->writable());
     for (const PassPlan::Kept& kept : plan.kept) {
         if (kept.error)
             sink.keptFile(KeptFile{kept.name, kept.newName, keptReasonOf(kept.error), kept.error});

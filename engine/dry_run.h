@@ -41,8 +41,10 @@ using RefusalCheck =
 // own new name is no collision; another entry holding the new name in any
 // spelling is. A file that `refused` (where given) gives a reason for keeps
 // its name with that reason.
+// A folder that cannot be written gives no row for a name already in case,
+// as the pass gives none.
 PassPlan planPass(const std::vector<ListedEntry>& listing, bool lowerMode, std::int32_t foundCount,
-                  bool ignoresCase, const RefusalCheck& refused = {});
+                  bool ignoresCase, const RefusalCheck& refused = {}, bool writable = true);
 
 // Lists the folder once and reports its plan to the sink as a pass would
 // report what it did: kept files first, then showList and the rows. Foreseen

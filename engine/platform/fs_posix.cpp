@@ -249,6 +249,16 @@ public:
         return faccessat(fd_, ".", W_OK, AT_EACCESS) == 0 || (errno != EACCES && errno != EROFS);
     }
 
+    std::error_code refusal(const std::string& /*name*/, const std::string& /*newName*/) override {
+        // What a rename in a folder nobody may write here meets.
+        learn();
+        if (readOnlyMount_)
+            return std::make_error_code(std::errc::read_only_file_system);
+        if (faccessat(fd_, ".", W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS))
+            return lastError();
+        return {};
+    }
+
     std::error_code identify(const std::string& name, FileIdentity& identity) override {
         struct stat st {};
         if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)

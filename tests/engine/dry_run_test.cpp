@@ -178,6 +178,21 @@ INSTANTIATE_TEST_SUITE_P(
                  Kept{{"readme.TXT", "readme.txt"}}}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
+// A folder nobody may write: every file that needs a new name keeps it with
+// the folder's reason, and a name already in case gets no row.
+TEST(Plan, UnwritableFolderKeepsEveryNameAndListsNone) {
+    const std::vector<ListedEntry> listing{
+        {".", kFolder}, {"..", kFolder}, {"Index.HTML", kFile}, {"logo.png", kFile}};
+    const std::error_code readOnly = std::make_error_code(std::errc::read_only_file_system);
+    const PassPlan plan = planPass(
+        listing, true, 0, false, [&](const std::string&, const std::string&) { return readOnly; },
+        false);
+    EXPECT_TRUE(plan.rows.empty());
+    ASSERT_EQ(plan.kept.size(), 1u);
+    EXPECT_EQ(plan.kept[0].name, "Index.HTML");
+    EXPECT_EQ(plan.kept[0].error, readOnly);
+}
+
 TEST(DryRun, ChangesNothingAndListsWhatThePassThenDoes) {
     TempFolder dir;
     for (const char* name : {"README.txt", "readme.TXT", "Index.HTML", "logo.png", "Notes.txt"})

@@ -1,5 +1,6 @@
 // One table of scenarios on every mounted file system, real processes for the
 // races, and the tally of what each scenario found.
+#include "engine/dry_run.h"
 #include "engine/folder_count.h"
 #include "engine/internal/temporary_name.h"
 #include "engine/renaming_pass.h"
@@ -21,6 +22,7 @@ namespace velmora::test {
 namespace {
 
 using engine::folderCount;
+using engine::runDryRun;
 using engine::runRenamingPass;
 using engine::temporaryName;
 
@@ -385,9 +387,15 @@ TEST_P(ReadOnlyTest, NothingChangesAndNoRowIsGiven) {
     const std::set<std::string> names{".",        "..",  ".Hidden",    "Index.HTML",
                                       "LOGO.GIF", "Sub", "already.txt"};
     for (const bool lowerMode : {true, false}) {
+        RecordingSink planned;
+        runDryRun(folder, lowerMode, 0, planned);
         RecordingSink sink;
         runRenamingPass(folder, lowerMode, 0, sink);
         EXPECT_TRUE(sink.events.empty()) << GetParam() << ": " << sink.events.size() << " events";
+        // The dry run says what the pass does, and why.
+        EXPECT_EQ(planned.events, sink.events) << GetParam();
+        EXPECT_EQ(planned.kept, sink.kept) << GetParam();
+        EXPECT_EQ(planned.keptErrors, sink.keptErrors) << GetParam();
         std::set<std::string> now;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             now.insert(entry.path().filename().string());
