@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -83,19 +84,16 @@ inline bool looksTemporary(const std::string& name) {
 // aside under: "Stem (velmora, name taken[ N]).Ext", in any case, where N
 // counts the copies from 2 on.
 inline bool setAsideFrom(const std::string& now, const std::string& name) {
+    // Set aside from any spelling the file had by then, perhaps more than
+    // once, and renamed in either case since, by later passes.
     const std::size_t dot = name.rfind('.');
     const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     const std::string ext = stem.size() == name.size() ? "" : name.substr(stem.size());
-    for (const bool lowerMode : {true, false}) {
-        for (int copy = 1; copy <= 20; ++copy) {
-            const std::string made = stem + " (velmora, name taken" +
-                                     (copy == 1 ? std::string() : " " + std::to_string(copy)) +
-                                     ")" + ext;
-            if (now == made || now == asciiCase(made, lowerMode))
-                return true;
-        }
-    }
-    return false;
+    const std::string folded = asciiCase(now, true);
+    const std::string start = asciiCase(stem, true) + " (velmora, name taken";
+    const std::string end = asciiCase(ext, true);
+    return folded.starts_with(start) && folded.size() >= start.size() + end.size() &&
+           folded.ends_with(end) && folded.find(')', start.size()) != std::string::npos;
 }
 
 // What the checks found; the figures add up over runs.
@@ -176,8 +174,10 @@ inline Tally checkFolderImpl(const TempFolder& dir, const std::vector<PlacedFile
         if (setAsideFrom(now, file.name))
             ++tally.setAside;
         else if (now != file.name && now != asciiCase(file.name, true) &&
-                 now != asciiCase(file.name, false))
+                 now != asciiCase(file.name, false)) {
             ++tally.foreign;
+            std::printf("foreign: %s is %s\n", file.name.c_str(), now.c_str());
+        }
     }
     if (rows == nullptr)
         return tally;

@@ -17,6 +17,7 @@ mkdir -p "$out"
 # The whole engine for this system, by folder, so that a new source file
 # needs no line here.
 engine=($(cd "$src" && echo engine/*.cpp engine/internal/*.cpp) engine/platform/fs_posix.cpp
+        engine/platform/name_errors.cpp
         engine/platform/state_posix.cpp)
 flags=(-std=c++20 -g -O1 -I"$src" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 
