@@ -80,13 +80,15 @@ file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/nsis/velmora-path-tool.nsh" CONTENT
 !define VELMORA_UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
 ")
 # Explorer's menu on a folder offers to open it in Velmora, for this user.
+# CPack writes these values into its configuration as they are, so a quote
+# in the NSIS text is escaped once more.
 set(velmora_folder_menu "Software\\\\Classes\\\\Directory\\\\shell\\\\Velmora")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS
-    "WriteRegStr HKCU \"${velmora_folder_menu}\" \"\" \"Change case with Velmora\"
-WriteRegStr HKCU \"${velmora_folder_menu}\" \"Icon\" \"$INSTDIR\\\\Velmora.exe\"
-WriteRegStr HKCU \"${velmora_folder_menu}\\\\command\" \"\" '\"$INSTDIR\\\\Velmora.exe\" \"%1\"'")
+    "WriteRegStr HKCU \\\"${velmora_folder_menu}\\\" \\\"\\\" \\\"Change case with Velmora\\\"
+WriteRegStr HKCU \\\"${velmora_folder_menu}\\\" \\\"Icon\\\" \\\"$INSTDIR\\\\Velmora.exe\\\"
+WriteRegStr HKCU \\\"${velmora_folder_menu}\\\\command\\\" \\\"\\\" '\\\"$INSTDIR\\\\Velmora.exe\\\" \\\"%1\\\"'")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Call un.VelmoraRemoveFromPath
-DeleteRegKey HKCU \"${velmora_folder_menu}\"")
+DeleteRegKey HKCU \\\"${velmora_folder_menu}\\\"")
 # The options page: velmora-cli on the user's PATH (bin below the install
 # folder), and a desktop shortcut, both off unless chosen.
 set(CPACK_NSIS_MODIFY_PATH ON)
