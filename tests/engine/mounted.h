@@ -143,8 +143,11 @@ inline Tally checkFolderImpl(const TempFolder& dir, const std::vector<PlacedFile
     tally.runs = 1;
     std::map<std::string, std::vector<std::string>> namesOf; // contents -> names
     for (const std::string& name : dir.names()) {
-        if (looksTemporary(name))
+        if (looksTemporary(name)) {
             ++tally.stranded;
+            std::printf("stranded: %s%s\n", name.c_str(),
+                        std::filesystem::is_directory(dir / name) ? " (a folder)" : "");
+        }
         if (std::filesystem::is_regular_file(dir / name))
             namesOf[dir.read(name)].push_back(name);
     }
