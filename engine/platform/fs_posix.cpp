@@ -2,6 +2,7 @@
 #include "engine/platform/file_system.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -11,6 +12,7 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace velmora::engine::platform {
@@ -441,7 +443,15 @@ private:
             answer = probe(dir);
             close(dir);
         }
-        unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
+        // A driver may still list a file just removed (rclone applies some
+        // removals late): the folder goes after a short wait, else at the
+        // next pass.
+        for (int tries = 0; tries < 5; ++tries) {
+            if (unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 << tries));
+            removeProbeLeftover(name);
+        }
         return answer;
     }
 
