@@ -397,7 +397,10 @@ private:
         // folder keeps case apart, a look-up tells whether the new name is
         // free, and a plain rename takes it. What remains: a program that
         // makes the new name in the moment between the two has its file
-        // replaced.
+        // replaced. A rename before the pass has asked (a leftover brought
+        // back first) learns it here, not by a placeholder.
+        if (folds_ == Support::Unknown)
+            (void)respellsInOneStep();
         if (folds_ == Support::No) {
             struct stat st {};
             if (fstatat(fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
