@@ -78,6 +78,21 @@ launch() {
     app=$!
 }
 
+# Starts the program $1, the Qt one as it is or the Windows one (a .exe)
+# under Wine, waits for its main window, and sets folder to work/Site as
+# that program names it.
+launch_program() {
+    if [[ $1 == *.exe ]]; then
+        folder="Z:${work//\//\\}\\Site"
+        launch /usr/lib/wine/wine64 "$1"
+        main_window 30
+    else
+        folder=$work/Site
+        launch "$1"
+        main_window 10
+    fi
+}
+
 # Waits up to $1 seconds for the program's main window, and sets window and
 # its place and size on the screen: X, Y, WIDTH, HEIGHT.
 main_window() {

@@ -242,23 +242,11 @@ public:
         return result == 0 ? std::error_code() : lastError();
     }
 
-    bool writable() override {
-        learn();
-        if (readOnlyMount_)
-            return false;
-        // Root may write anywhere a mount lets it; others need the folder's
-        // write permission.
-        return faccessat(fd_, ".", W_OK, AT_EACCESS) == 0 || (errno != EACCES && errno != EROFS);
-    }
+    bool writable() override { return !writeRefusal(); }
 
+    // What a rename in a folder nobody may write here meets.
     std::error_code refusal(const std::string& /*name*/, const std::string& /*newName*/) override {
-        // What a rename in a folder nobody may write here meets.
-        learn();
-        if (readOnlyMount_)
-            return std::make_error_code(std::errc::read_only_file_system);
-        if (faccessat(fd_, ".", W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS))
-            return lastError();
-        return {};
+        return writeRefusal();
     }
 
     std::error_code identify(const std::string& name, FileIdentity& identity) override {
@@ -432,6 +420,17 @@ private:
         return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0
                    ? RenameResult(RenameStatus::Done)
                    : RenameResult(RenameStatus::Failed, lastError());
+    }
+
+    // Why nobody may write this folder, or empty. Root may write anywhere a
+    // mount lets it; others need the folder's write permission.
+    std::error_code writeRefusal() {
+        learn();
+        if (readOnlyMount_)
+            return std::make_error_code(std::errc::read_only_file_system);
+        if (faccessat(fd_, ".", W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS))
+            return lastError();
+        return {};
     }
 
     // Runs `probe` on a folder of the probe's own inside this one, made

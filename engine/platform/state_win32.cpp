@@ -3,6 +3,7 @@
 // The folder is held open without delete sharing while in use, so its path
 // keeps naming the same folder.
 #include "engine/platform/state_files.h"
+#include "engine/platform/win32_paths.h"
 #include "engine/platform/wtf8.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -72,15 +73,6 @@ std::wstring fullPath(const std::wstring& path) {
     while (full.size() > 3 && full.back() == L'\\')
         full.pop_back();
     return full;
-}
-
-// The form that passes MAX_PATH, for a full path.
-std::wstring verbatim(const std::wstring& full) {
-    if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\"))
-        return full;
-    if (full.starts_with(L"\\\\"))
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
 }
 
 // Makes each missing folder of a full path, from the first that exists.
@@ -160,7 +152,7 @@ class Win32StateFiles final : public StateFiles {
 public:
     Win32StateFiles(HANDLE pin, std::wstring full)
         : pin_(pin), folder_(narrow(full)), prefix_(full + L"\\"),
-          verbatim_(verbatim(full) + L"\\") {}
+          verbatim_(verbatimPrefix(full) + L"\\") {}
     ~Win32StateFiles() override { CloseHandle(pin_); }
     Win32StateFiles(const Win32StateFiles&) = delete;
     Win32StateFiles& operator=(const Win32StateFiles&) = delete;
@@ -270,7 +262,7 @@ std::unique_ptr<StateFiles> openStateFiles(std::error_code& error) {
         error = {ERROR_PATH_NOT_FOUND, std::system_category()};
         return nullptr;
     }
-    const std::wstring path = full.size() < MAX_PATH ? full : verbatim(full);
+    const std::wstring path = full.size() < MAX_PATH ? full : verbatimPrefix(full);
     if ((error = makeFolders(path)))
         return nullptr;
     // Asking to add files when opening checks, before the pass rather than

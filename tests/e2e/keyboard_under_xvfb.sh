@@ -24,15 +24,7 @@ files_are() {
 }
 press() { xdotool key --clearmodifiers "$@" && sleep 0.3; }
 
-if [[ $program == *.exe ]]; then
-    folder="Z:${work//\//\\}\\Site"
-    launch /usr/lib/wine/wine64 "$program"
-    main_window 30
-else
-    folder=$work/Site
-    launch "$program"
-    main_window 10
-fi
+launch_program "$program"
 park_pointer
 # With no window manager, nobody hands a new window the keyboard; Wine's
 # windows wait for it.

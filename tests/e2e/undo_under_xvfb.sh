@@ -17,15 +17,7 @@ shots=${2:-$(mktemp -d)}
 . "$(dirname "$0")/../screen_checks.sh"
 begin_screen_test
 make_site Index.HTML Logo.GIF Style.CSS
-if [[ $program == *.exe ]]; then
-    folder="Z:${work//\//\\}\\Site"
-    launch /usr/lib/wine/wine64 "$program"
-    main_window 30
-else
-    folder=$work/Site
-    launch "$program"
-    main_window 10
-fi
+launch_program "$program"
 
 # Wine may paint a moment after the pointer moves or a key.
 shot() { sleep 0.3; import -window root "$shots/$1.png"; }
