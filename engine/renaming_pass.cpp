@@ -208,7 +208,6 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     std::string from;
     std::string to;
     std::int64_t renamedCount = 0;
-    std::uint32_t renamedByCall = 0;
     std::uint32_t nextPlanned = 0; // the next planned file's place in the record
     bool calls = false;            // whether any rename reached the system
     bool complete = true;
@@ -244,7 +243,6 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
                 respelled.oldNames.append(from);
             }
             names.overwrite(i, to);
-            ++renamedByCall;
             state[i] = kCalled;
         }
         state[i] |= kRenamed;
