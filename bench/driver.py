@@ -366,7 +366,9 @@ class Case:
     fixture: object
     expect_result: object = None  # what an inproc subject must return
     display: str = ""  # a display place whose environment the subject runs in
-    reuse: str = ""  # id of an earlier row whose samples of this label are taken
+    # id of an earlier row whose samples of this label (before " @ ") are taken;
+    # the row's own id takes them from a case of the same row
+    reuse: str = ""
     baseline: str = ""  # the case its ratio divides by, when not the row's
 
 
@@ -386,6 +388,14 @@ class Row:
     rss_limits: dict = field(default_factory=dict)  # case label: highest peak RSS in MiB
     warmup: bool = False  # one untimed round first (start-up: page cache, font cache)
     runs: int = 0  # rounds, when not the driver's --runs (steady figures need one)
+
+
+AGAINST_CLI = "window-rename @ against velmora-cli"
+
+
+def against_cli(row_id):
+    """The window's samples again, divided by velmora-cli's of the same rounds."""
+    return Case(AGAINST_CLI, "window-rename", "tmpfs", 0, None, reuse=row_id, baseline="cli")
 
 
 def rows(sizes, candidates=0, window_before=False):
@@ -419,16 +429,20 @@ def rows(sizes, candidates=0, window_before=False):
         cases=[Case(s, s, "tmpfs", n, "mixed", n, display="xvfb") for s in
                ["window-rename", "window-engine-pass"] + before]
         + [Case("engine-pass-alone", "engine-pass-alone", "tmpfs", n, "mixed"),
-           Case("bare-pass", "bare-pass", "tmpfs", n, "mixed")],
-        metric="time+rss", baseline="window-engine-pass", goals={"window-rename": 1.25}))
+           Case("bare-pass", "bare-pass", "tmpfs", n, "mixed"),
+           Case("cli", "cli", "tmpfs", n, "mixed"),
+           against_cli("7")],
+        metric="time+rss", baseline="window-engine-pass",
+        goals={"window-rename": 1.25, AGAINST_CLI: 1.15}))
     m = sizes["memory"][-1]
     out.append(Row(
         id="8", title=f"Rename of {m:,} mixed-case files through the window (Xvfb, xcb), tmpfs",
         cases=[Case("window-rename", "window-rename", "tmpfs", m, "mixed", m, display="xvfb")]
         + [Case(s, s, "tmpfs", m, "mixed", m, display="xvfb") for s in before[:1]]
         + [Case("bare-pass", "bare-pass", "tmpfs", m, "mixed", m),
-           Case("cli", "cli", "tmpfs", m, "mixed")],
-        metric="time+rss", baseline="bare-pass", goals={"window-rename": 1.3},
+           Case("cli", "cli", "tmpfs", m, "mixed"),
+           against_cli("8")],
+        metric="time+rss", baseline="bare-pass", goals={"window-rename": 1.3, AGAINST_CLI: 1.15},
         rss_limits={"window-rename": 100}))
     cases = []
     for subject in ["window-rename"] + before[:1] + ["cli"]:
@@ -548,6 +562,8 @@ def run_row(row, programs, places, subject_table, runs, earlier=None):
     notes = {}
     reused = {}
     for case in row.cases:
+        if case.reuse == row.id:
+            continue
         if case.reuse:
             # The same subject, size and place, already run by another row.
             source = case.label.split(" @ ")[0]
@@ -614,6 +630,9 @@ def run_row(row, programs, places, subject_table, runs, earlier=None):
             log(f"  [{row.id}] round {round_no + 1}/{runs} {case.label}: "
                 f"{FORMATS.get(row.metric, fmt_ms)(ns)}, {rss} KiB")
     samples.update(reused)
+    for case in row.cases:
+        if case.reuse == row.id and samples.get(case.label.split(" @ ")[0]):
+            samples[case.label] = samples[case.label.split(" @ ")[0]]
     return samples, notes
 
 
@@ -773,6 +792,9 @@ def main():
     parser.add_argument("--candidate", action="append", default=[],
                         help="a velmora_bench built against a changed engine: adds its pass "
                              "to figures 1a and 5, in the same rounds (repeatable)")
+    parser.add_argument("--load", type=int, default=0,
+                        help="keep this many busy loops running throughout, to measure a "
+                             "loaded machine (one per core keeps every core busy)")
     args = parser.parse_args()
 
     scale = 10 if args.quick else 1
@@ -800,6 +822,8 @@ def main():
 
     header = machine_lines() + [
         f"Runs per figure: {args.runs}{' (quick: a tenth of the files)' if args.quick else ''}",
+        f"Load: {args.load} busy loop(s) of another program throughout" if args.load else
+        "Load: none added",
         "",
         "| # | figure | subject | median | min–max | ratio to baseline (medians) | ratio per round |",
         "|---|---|---|---|---|---|---|",
@@ -807,6 +831,7 @@ def main():
     lines = []
     earlier = {}
     started = time.monotonic()
+    load = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(args.load)]
     try:
         for row in rows(sizes, len(args.candidate), bool(args.window_before)):
             if wanted and row.id not in wanted and row.id.rstrip("abc") not in wanted:
@@ -825,6 +850,9 @@ def main():
                 with open(args.out, "w") as out:
                     out.write("\n".join(header + lines + ["", "(unfinished)"]) + "\n")
     finally:
+        for busy in load:
+            busy.kill()
+            busy.wait()
         for place in places.values():
             if hasattr(place, "stop"):
                 place.stop()

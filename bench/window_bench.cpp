@@ -20,12 +20,12 @@
 #include "ui/qt/application.h"
 #include "ui/qt/image.h"
 
-#include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <cstdint>
@@ -117,12 +117,15 @@ int renameInWindow(TMainForm& form, const QString& folder) {
                      [&handled] { handled = Clock::now(); });
     // A million files on ext4 take minutes on a loaded machine; the driver
     // gives up at ten.
-    const QDeadlineTimer deadline(540'000);
+    bool expired = false;
+    QTimer::singleShot(540'000, [&expired] { expired = true; });
 
     const auto start = Clock::now();
     QTest::mouseClick(window, Qt::LeftButton, {}, button);
-    while (!listPainted.painted && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // Sleeps between events as the window's own loop does; the overload with
+    // a time limit would drop WaitForMoreEvents and spin against the pass.
+    while (!listPainted.painted && !expired)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     roundTripToDisplay();
     const auto stop = Clock::now();
 
