@@ -130,9 +130,9 @@ check "bad mode" 2 "" "velmora-cli: invalid mode 'lowercase'; use lower or upper
 check "no mode" 2 "" "velmora-cli: missing mode: lower or upper\n$try_help" -- "$(seen "$dir")"
 check "no operand" 2 "" "velmora-cli: missing operand\n$try_help" --
 check "extra operand" 2 "" "velmora-cli: extra operand 'x'\n$try_help" -- "$(seen "$dir")" lower x
-check "unknown short option" 2 "" "velmora-cli: invalid option -- 'q'\n$try_help" -- -q "$(seen "$dir")" lower
-check "unknown long option" 2 "" "velmora-cli: unrecognized option '--quiet'\n$try_help" \
-    -- --quiet "$(seen "$dir")" lower
+check "unknown short option" 2 "" "velmora-cli: invalid option -- 'z'\n$try_help" -- -z "$(seen "$dir")" lower
+check "unknown long option" 2 "" "velmora-cli: unrecognized option '--frobnicate'\n$try_help" \
+    -- --frobnicate "$(seen "$dir")" lower
 [ -e "$dir/Index.HTML" ] || fail "a usage error renamed a file"
 
 # --- folders that cannot be read --------------------------------------------

@@ -4,6 +4,7 @@
 #include "engine/dry_run.h"
 #include "engine/renaming_pass.h"
 #include "engine/undo.h"
+#include "tools/velmora-cli/progress_line.h"
 #include "tools/velmora-cli/quoting.h"
 #include "tools/velmora-cli/version.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <getopt.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -26,6 +28,9 @@
 #include <shellapi.h>
 
 #include <vector>
+#else
+#include <sys/ioctl.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -51,6 +56,7 @@ print the renamed files as numbered rows.
                     names as numbered rows
   -0, --null      end each row with NUL, not newline, and write names as
                     they are
+  -q, --quiet     show no progress line
   -h, --help      display this help and exit
       --version   output version information and exit
 
@@ -58,6 +64,8 @@ Folders, hidden files and the folder itself keep their names. A file whose
 new name another entry already holds is never overwritten: it keeps its name,
 and a line on standard error says so, as does any other refusal.
 By default a name holding a control character is quoted as ls quotes it.
+A pass that takes more than a second shows how far it is on one line of
+standard error, when that is a terminal.
 
 Before its first rename, every pass writes a record of each file's old and
 new name to $XDG_STATE_HOME/velmora (by default ~/.local/state/velmora;
@@ -108,6 +116,24 @@ void write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// Standard error's width in columns when it is a terminal; nothing when it
+// is a pipe or a file, which get no progress line.
+std::optional<std::size_t> terminalWidth() {
+#ifdef _WIN32
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info))
+        return std::nullopt;
+    return static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+#else
+    if (!isatty(STDERR_FILENO))
+        return std::nullopt;
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0)
+        return std::size_t{0};
+    return std::size_t{size.ws_col};
+#endif
+}
+
 // One line on standard error, after the program's name.
 void complain(std::string_view text) {
     write(stderr, std::string(kProgram) + ": " + std::string(text) + "\n");
@@ -127,8 +153,8 @@ std::string reasonText(std::error_code error) {
 
 class ConsoleSink final : public velmora::engine::RowSink {
 public:
-    ConsoleSink(std::string_view folder, bool nulRows)
-        : folder_(folder), nulRows_(nulRows), rows_(new char[kBuffer]) {}
+    ConsoleSink(std::string_view folder, bool nulRows, velmora::cli::ProgressLine* progress)
+        : folder_(folder), nulRows_(nulRows), rows_(new char[kBuffer]), progress_(progress) {}
 
     // Rows gather in one buffer and leave in large writes: one write call
     // per row would cost more than the rename itself.
@@ -151,10 +177,23 @@ public:
             appendRow(rows[i]);
     }
     void flushRows() {
+        if (used_ == 0)
+            return;
+        // Standard output may be the same terminal.
+        clearProgress();
         write(stdout, std::string_view(rows_.get(), used_));
         used_ = 0;
     }
     void showList() override {}
+
+    void progress(std::size_t done, std::size_t total) override {
+        if (progress_ != nullptr)
+            progress_->update(done, total, velmora::cli::ProgressLine::Clock::now());
+    }
+    void clearProgress() {
+        if (progress_ != nullptr)
+            progress_->clear();
+    }
 
     void keptFile(const velmora::engine::KeptFile& file) override {
         kept_ = true;
@@ -163,7 +202,7 @@ public:
                                    : file.reason == velmora::engine::KeptReason::Changed
                                        ? "not the file the pass renamed, or gone, since the pass"
                                        : reasonText(file.error);
-        complain("kept " + quotedName(file.name) + ": " + reason);
+        say("kept " + quotedName(file.name) + ": " + reason);
     }
 
     // A file that could take neither its new name nor its old one, now
@@ -171,36 +210,41 @@ public:
     void setAside(std::string_view oldName, std::string_view now,
                   std::string_view reason) override {
         kept_ = true;
-        complain("set aside " + quotedName(oldName) + " as " + quotedName(now) + ": " +
-                 std::string(reason));
+        say("set aside " + quotedName(oldName) + " as " + quotedName(now) + ": " +
+            std::string(reason));
     }
 
     void recordFailed(std::string_view folder, std::error_code error) override {
-        complain("cannot keep a record in " +
-                 (folder.empty() ? std::string("the state folder") : quotedName(folder)) + ": " +
-                 reasonText(error) + "; this pass cannot be taken back");
+        say("cannot keep a record in " +
+            (folder.empty() ? std::string("the state folder") : quotedName(folder)) + ": " +
+            reasonText(error) + "; this pass cannot be taken back");
     }
 
     void stranded(std::string_view oldName, std::string_view now, std::error_code error) override {
         kept_ = true;
-        complain("stopped: " + quotedName(oldName) + " is left as " + quotedName(now) + ": " +
-                 reasonText(error) + "; the next pass or an undo brings it back");
+        say("stopped: " + quotedName(oldName) + " is left as " + quotedName(now) + ": " +
+            reasonText(error) + "; the next pass or an undo brings it back");
     }
 
     void nothingToUndo() override {
         failed_ = true;
-        complain(quotedName(folder_) + ": no pass over this folder to take back");
+        say(quotedName(folder_) + ": no pass over this folder to take back");
     }
 
     void folderFailed(std::error_code error) override {
         failed_ = true;
-        complain(quotedName(folder_) + ": " + reasonText(error));
+        say(quotedName(folder_) + ": " + reasonText(error));
     }
 
     bool kept() const { return kept_; }
     bool failed() const { return failed_; }
 
 private:
+    void say(std::string_view text) {
+        clearProgress();
+        complain(text);
+    }
+
     // A row that does not fit before the flush goes out on its own.
     void put(std::string_view text) {
         if (used_ + text.size() + 1 > kBuffer) {
@@ -219,6 +263,7 @@ private:
     std::string_view folder_;
     bool nulRows_;
     std::unique_ptr<char[]> rows_;
+    velmora::cli::ProgressLine* progress_;
     std::size_t used_ = 0;
     std::uint32_t row_ = 0;
     bool kept_ = false;
@@ -241,17 +286,19 @@ int main(int argc, char** argv) {
 #endif
     enum { kVersion = 256 };
     static const option kOptions[] = {
-        {"dry-run", no_argument, nullptr, 'n'},      {"null", no_argument, nullptr, '0'},
-        {"undo", no_argument, nullptr, 'u'},         {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, kVersion}, {nullptr, no_argument, nullptr, 0},
+        {"dry-run", no_argument, nullptr, 'n'}, {"null", no_argument, nullptr, '0'},
+        {"undo", no_argument, nullptr, 'u'},    {"help", no_argument, nullptr, 'h'},
+        {"quiet", no_argument, nullptr, 'q'},   {"version", no_argument, nullptr, kVersion},
+        {nullptr, no_argument, nullptr, 0},
     };
     bool dryRun = false;
     bool undo = false;
     bool nulRows = false;
+    bool quiet = false;
     // getopt's own messages would name argv[0], which on Windows is a path.
     opterr = 0;
     for (;;) {
-        const int option = getopt_long(argc, argv, "n0uh", kOptions, nullptr);
+        const int option = getopt_long(argc, argv, "n0uqh", kOptions, nullptr);
         if (option == -1)
             break;
         switch (option) {
@@ -263,6 +310,9 @@ int main(int argc, char** argv) {
             break;
         case 'u':
             undo = true;
+            break;
+        case 'q':
+            quiet = true;
             break;
         case 'h':
             write(stdout, kUsage);
@@ -292,7 +342,11 @@ int main(int argc, char** argv) {
     if (mode != "lower" && mode != "upper")
         return usageError("invalid mode '" + quotedName(mode) + "'; use lower or upper");
 
-    ConsoleSink sink(folder, nulRows);
+    std::optional<velmora::cli::ProgressLine> progress;
+    if (const auto width = terminalWidth(); width && !quiet)
+        progress.emplace([](std::string_view text) { write(stderr, text); }, quotedName(folder),
+                         *width, velmora::cli::ProgressLine::Clock::now());
+    ConsoleSink sink(folder, nulRows, progress ? &*progress : nullptr);
     if (folder.empty()) {
         // The engine takes an empty text as no folder at all, which on the
         // command line is a folder that is not there.
@@ -308,6 +362,7 @@ int main(int argc, char** argv) {
     else
         velmora::engine::runRenamingPass(folder, mode == "lower", velmora::engine::kUncapped, sink);
     sink.flushRows();
+    sink.clearProgress();
 
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         complain(std::string("write error: ") + std::strerror(errno));

@@ -1,0 +1,88 @@
+"""velmora-cli's progress line: shown on a terminal during a pass that takes
+more than a second, rewritten in place and taken away at the end; never in a
+pipe, and never with -q. Each rename is made 3 ms late through strace, so the
+pass over 600 files outlasts a second on any machine.
+
+Usage: progress_on_terminal.py VELMORA_CLI
+"""
+import os
+import pty
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+cli = sys.argv[1]
+FILES = 600
+SLOW = ["strace", "-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2",
+        "-e", "inject=rename,renameat,renameat2:delay_enter=3000"]
+failures = []
+
+
+def fresh_folder(scratch, name):
+    folder = os.path.join(scratch, name)
+    os.mkdir(folder)
+    for i in range(FILES):
+        open(os.path.join(folder, f"Page{i:04d}.HTML"), "w").close()
+    return folder
+
+
+def run(folder, extra, on_terminal):
+    """Runs a slowed pass; returns (standard error's bytes, exit status)."""
+    env = dict(os.environ, XDG_STATE_HOME=os.path.join(os.path.dirname(folder), "state"))
+    command = SLOW + [cli] + extra + [folder, "lower"]
+    if not on_terminal:
+        done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                              stdin=subprocess.DEVNULL, env=env)
+        return done.stderr, done.returncode
+    leader, follower = pty.openpty()
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=follower,
+                             stdin=subprocess.DEVNULL, env=env)
+    os.close(follower)
+    said = b""
+    while True:
+        try:
+            chunk = os.read(leader, 4096)
+        except OSError:  # the terminal's other end is closed
+            break
+        if not chunk:
+            break
+        said += chunk
+    os.close(leader)
+    return said, child.wait()
+
+
+def check(what, condition, said):
+    if not condition:
+        failures.append(f"{what}: {said!r}")
+
+
+scratch = tempfile.mkdtemp()
+try:
+    said, status = run(fresh_folder(scratch, "Shown"), [], True)
+    check("exit status on a terminal", status == 0, said)
+    lines = re.findall(rb"\r([0-9,]+) of 600 files, ([0-9,]+) files/s: ([^\r]*)", said)
+    check("a progress line on a terminal", lines, said)
+    for done, _, folder in lines:
+        check("the folder named", folder.rstrip(b" ").endswith(b"/Shown"), said)
+        check("files done within the total", int(done.replace(b",", b"")) <= FILES, said)
+    # Taken away at the end: spaces over it, the cursor back at its start.
+    check("the line cleared at the end", re.search(rb"\r +\r$", said), said)
+    names = os.listdir(os.path.join(scratch, "Shown"))
+    check("every file renamed", sorted(names) == [f"page{i:04d}.html" for i in range(FILES)],
+          names[:3])
+
+    for what, extra, on_terminal in (("in a pipe", [], False), ("with -q", ["-q"], True),
+                                     ("with --quiet", ["--quiet"], True)):
+        said, status = run(fresh_folder(scratch, what.replace(" ", "-")), extra, on_terminal)
+        check(f"exit status {what}", status == 0, said)
+        check(f"nothing on standard error {what}", said == b"", said)
+finally:
+    shutil.rmtree(scratch)
+
+for failure in failures:
+    print("FAIL:", failure, file=sys.stderr)
+if failures:
+    sys.exit(1)
+print("PASS: a progress line on a terminal only")
