@@ -1,8 +1,8 @@
 #include "engine/folder_count.h"
 
-#include "engine/internal/case_rename.h"
 #include "engine/internal/folder_text.h"
 #include "engine/internal/plain_files.h"
+#include "engine/internal/recovery.h"
 
 #include <limits>
 

@@ -1,7 +1,5 @@
 #include "engine/internal/folder_text.h"
 
-#include "engine/platform/file_system.h"
-
 namespace velmora::engine {
 
 std::string folderPrefix(std::string_view folderText) {
@@ -11,6 +9,17 @@ std::string folderPrefix(std::string_view folderText) {
     if (prefix.empty() || prefix.back() != platform::kSeparator)
         prefix += platform::kSeparator;
     return prefix;
+}
+
+std::unique_ptr<platform::Folder> openForPass(std::string_view folderText, RowSink& sink,
+                                              platform::FileSystem& fileSystem) {
+    if (folderText.empty())
+        return nullptr;
+    std::error_code error;
+    auto folder = fileSystem.openFolder(folderPrefix(folderText), error);
+    if (!folder)
+        sink.folderFailed(error);
+    return folder;
 }
 
 } // namespace velmora::engine

@@ -1,7 +1,9 @@
 #include "engine/internal/prepared_folder.h"
 
+#include "engine/internal/folder_text.h"
 #include "engine/internal/plain_files.h"
 #include "engine/internal/record_recovery.h"
+#include "engine/internal/recovery.h"
 
 namespace velmora::engine {
 namespace {

@@ -38,6 +38,11 @@ struct Leftover {
 // whose carried name no file can have.
 std::optional<Leftover> parseTemporaryName(std::string_view name);
 
+// Whether `name` is a temporary name, one that only a pass makes, so that no
+// other program holds it. Asked of every listed name: most fail at their
+// first byte.
+bool isOwnName(std::string_view name);
+
 // Whether a file in a folder can have this name: not empty, "." or "..",
 // no separator or NUL, at most kMaxNameBytes.
 bool canNameAFile(std::string_view name);
