@@ -168,26 +168,24 @@ void TMainForm::count(const std::string& folder) {
         return;
     struct Count {
         std::string folder;
-        std::int32_t found = 0;
-        std::error_code unread{};
+        engine::FolderCount found{};
     };
     auto counted = std::make_shared<Count>(Count{folder});
     counting_ = true;
     view_.setBusy(true);
-    view_.runAside(
-        [counted] { counted->found = engine::folderCount(counted->folder, counted->unread); },
-        [this, counted] {
-            counting_ = false;
-            view_.setBusy(false);
-            if (closedWhenDone())
-                return;
-            FoundCount = counted->found;
-            if (counted->unread) {
-                PassTrouble trouble;
-                trouble.folderFailed(counted->unread);
-                view_.showNote(trouble.note());
-            }
-        });
+    view_.runAside([counted] { counted->found = engine::folderCount(counted->folder); },
+                   [this, counted] {
+                       counting_ = false;
+                       view_.setBusy(false);
+                       if (closedWhenDone())
+                           return;
+                       FoundCount = counted->found.count;
+                       if (counted->found.error) {
+                           PassTrouble trouble;
+                           trouble.folderFailed(counted->found.error);
+                           view_.showNote(trouble.note());
+                       }
+                   });
 }
 
 void TMainForm::RenameAcClick() {

@@ -1,5 +1,7 @@
 #include "engine/internal/folder_text.h"
 
+#include "engine/internal/temporary_name.h"
+
 namespace velmora::engine {
 
 std::string folderPrefix(std::string_view folderText) {
@@ -17,8 +19,11 @@ std::unique_ptr<platform::Folder> openForPass(std::string_view folderText, RowSi
         return nullptr;
     std::error_code error;
     auto folder = fileSystem.openFolder(folderPrefix(folderText), error);
-    if (!folder)
+    if (!folder) {
         sink.folderFailed(error);
+        return nullptr;
+    }
+    folder->knowOwnNames(&isOwnName);
     return folder;
 }
 

@@ -63,9 +63,14 @@ bool prepareFolder(std::string_view folderText, RowSink& sink, platform::FileSys
     prepared.folder = openForPass(folderText, sink, fileSystem);
     if (!prepared.folder)
         return false;
-    // Without the lock the pass still loses nothing, as its temporary names
-    // and records are its own; it may only settle another pass's work early.
-    (void)prepared.folder->lockForPass();
+    // Where the file system offers no lock the pass runs without one (see
+    // LockStatus); a lock that exists but cannot be had may mean another
+    // pass is running, so this one does not start.
+    if (const platform::LockResult lock = prepared.folder->lockForPass();
+        lock.status == platform::LockStatus::Failed) {
+        sink.folderFailed(lock.error);
+        return false;
+    }
     prepared.state = fileSystem.openStateFiles(prepared.stateError);
     if (prepared.state)
         settleInterruptedRecords(*prepared.folder, *prepared.state);
