@@ -2,6 +2,7 @@
 // on case-sensitive and case-insensitive file systems alike.
 #pragma once
 
+#include "engine/internal/fence.h"
 #include "engine/internal/recovery.h"
 #include "engine/name_list.h"
 #include "engine/platform/file_system.h"

@@ -1,6 +1,7 @@
 // How a folder text, as typed or chosen by the user, names a folder.
 #pragma once
 
+#include "engine/internal/fence.h"
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
 

@@ -3,6 +3,7 @@
 // system entries and volume labels are skipped.
 #pragma once
 
+#include "engine/internal/fence.h"
 #include "engine/platform/file_system.h"
 
 #include <cstdint>

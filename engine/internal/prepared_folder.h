@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/internal/case_rename.h"
+#include "engine/internal/fence.h"
 #include "engine/name_list.h"
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"

@@ -2,6 +2,7 @@
 // left halfway, before a new pass or undo starts there.
 #pragma once
 
+#include "engine/internal/fence.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/state_files.h"
 

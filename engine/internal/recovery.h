@@ -2,6 +2,7 @@
 // name each carries, to its old name, or else to a visible name set aside.
 #pragma once
 
+#include "engine/internal/fence.h"
 #include "engine/platform/file_system.h"
 
 #include <cstddef>

@@ -12,6 +12,8 @@
 // the count and the pass leave out every name that parses as one.
 #pragma once
 
+#include "engine/internal/fence.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
