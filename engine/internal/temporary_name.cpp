@@ -1,10 +1,13 @@
 #include "engine/internal/temporary_name.h"
 
+#include "engine/platform/hex8.h"
+
 #include <charconv>
-#include <cstdio>
 
 namespace velmora::engine {
 namespace {
+
+using platform::hex8;
 
 constexpr std::string_view kMark = kTemporaryMark;
 
@@ -15,12 +18,6 @@ std::uint32_t fnv1a(std::string_view text) {
         hash *= 16777619u;
     }
     return hash;
-}
-
-std::string hex8(std::uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08x", value);
-    return text;
 }
 
 } // namespace
@@ -109,6 +106,10 @@ std::optional<Leftover> parseTemporaryName(std::string_view name) {
     if (!canNameAFile(oldName) || check != hex8(fnv1a(std::string(head) + std::string(oldName))))
         return std::nullopt;
     return Leftover{std::string(oldName), lowerMode};
+}
+
+bool isOwnName(std::string_view name) {
+    return !name.empty() && name[0] == kMark[0] && parseTemporaryName(name).has_value();
 }
 
 } // namespace velmora::engine
