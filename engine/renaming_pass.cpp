@@ -241,7 +241,10 @@ public:
             renames_.respelled.files.push_back(static_cast<std::uint32_t>(i));
             renames_.respelled.oldNames.append(from);
         }
-        names_.overwrite(i, decision.newName);
+        // The case map keeps every length; were it ever not to, the file
+        // would go unchecked, and so without a row.
+        if (!names_.overwrite(i, decision.newName))
+            return false;
         renames_.state[i] = kCalled | kRenamed;
         return true;
     }
