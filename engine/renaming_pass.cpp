@@ -221,10 +221,10 @@ public:
             return true;
         case Step::Taken:
         case Step::Refused:
-            sink_.keptFile(KeptFile{from, decision.newName,
-                                    decision.refusal ? keptReasonOf(decision.refusal)
-                                                     : KeptReason::Taken,
-                                    decision.refusal});
+            sink_.keptFile(
+                KeptFile{from, decision.newName,
+                         decision.refusal ? keptReasonOf(decision.refusal) : KeptReason::Taken,
+                         decision.refusal});
             return false;
         case Step::Rename:
             break;
@@ -258,8 +258,8 @@ private:
 };
 
 // Rename: each file as planned, until the cap, a stop, or a stranded file.
-Renames renameFiles(NameList& names, PassPlanner& planner, CaseRenamer& renamer,
-                    PassRecord& record, const std::vector<bool>& planned, RowSink& sink) {
+Renames renameFiles(NameList& names, PassPlanner& planner, CaseRenamer& renamer, PassRecord& record,
+                    const std::vector<bool>& planned, RowSink& sink) {
     Renames renames(names.size());
     Executor executor(names, renamer, record, renames, sink);
     std::uint32_t nextPlanned = 0; // the next recorded file's place in the record

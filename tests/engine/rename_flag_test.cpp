@@ -62,12 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A failure of the rename itself teaches nothing.
         FlagCase{"kernel_eacces_then_untried", true, {{EACCES, false}}, true, true, false},
         FlagCase{"fuse_erofs_then_untried", false, {{EROFS, false}}, true, false, false},
-        FlagCase{"kernel_eacces_then_refused", true, {{EACCES, false}, {EINVAL, true}}, false,
-                 false, false},
+        FlagCase{"kernel_eacces_then_refused",
+                 true,
+                 {{EACCES, false}, {EINVAL, true}},
+                 false,
+                 false,
+                 false},
         // Once the flag has worked, a later EINVAL is the rename's own error.
         FlagCase{"taken_then_einval", true, {{0, false}, {EINVAL, false}}, true, true, true},
-        FlagCase{"fuse_taken_then_enosys", false, {{0, false}, {ENOSYS, false}}, true, true,
-                 true}),
+        FlagCase{"fuse_taken_then_enosys", false, {{0, false}, {ENOSYS, false}}, true, true, true}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
 } // namespace
