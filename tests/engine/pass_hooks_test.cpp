@@ -31,8 +31,10 @@ TEST(PassHooks, ListsTheWholeFolderBeforeTheFirstRename) {
     });
     const auto lastListing =
         std::find(std::make_reverse_iterator(firstRename), fs.calls.rend(), "list");
-    // ".", ".." and the four files, then the first rename.
-    EXPECT_EQ(firstRename - lastListing.base(), 6);
+    // ".", ".." and the four files, one look at whether the folder ignores
+    // case, then the first rename.
+    ASSERT_EQ(firstRename - lastListing.base(), 7);
+    EXPECT_TRUE(firstRename[-1].starts_with("same ")) << firstRename[-1];
     EXPECT_EQ(std::count_if(fs.calls.begin(), fs.calls.end(),
                             [](const auto& call) { return call.starts_with("rename"); }),
               4);
