@@ -2,6 +2,7 @@
 
 #include "engine/internal/case_map.h"
 #include "engine/internal/case_rename.h"
+#include "engine/internal/folder_passes.h"
 #include "engine/internal/pass_plan.h"
 #include "engine/internal/pass_record.h"
 #include "engine/internal/plain_files.h"
@@ -181,9 +182,10 @@ std::vector<bool> recordPlan(PassRecord& record, PreparedFolder& prepared, bool 
     std::vector<bool> planned;
     if (writable && anyToRename(prepared.names, lowerMode)) {
         planned = writePlan(record, prepared, lowerMode);
-        if (record.recording())
+        if (record.recording()) {
             sink.recorded();
-        else
+            sink.recordedAs(record.name());
+        } else
             sink.recordFailed(record.folder(), record.error());
     }
     prepared.numbers = {};
@@ -316,6 +318,11 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     PreparedFolder prepared; // opened, locked, recovered and listed
     if (!prepareFolder(folderText, sink, fileSystem, prepared))
         return;
+    renameInFolder(prepared, lowerMode, foundCount, sink);
+}
+
+void renameInFolder(PreparedFolder& prepared, bool lowerMode, std::int32_t foundCount,
+                    RowSink& sink) {
     platform::Folder& folder = *prepared.folder;
     PassPlanner planner = planRenames(prepared, lowerMode, foundCount);
     PassRecord record(prepared.state.get(), prepared.stateError);

@@ -51,6 +51,9 @@ public:
     // The record of this pass (or undo) is on disk, before its first rename:
     // an undo can take it back.
     virtual void recorded() {}
+    // Right after recorded(), the record's own name, for a pass over a tree
+    // that names the record of each of its folders.
+    virtual void recordedAs(std::string_view /*recordName*/) {}
     // The record of this pass could not be written (`error`, in `folder`):
     // the pass goes on, safely, but cannot be taken back.
     virtual void recordFailed(std::string_view /*folder*/, std::error_code /*error*/) {}

@@ -1,11 +1,14 @@
 #include "engine/undo.h"
 
 #include "engine/internal/case_rename.h"
+#include "engine/internal/folder_passes.h"
 #include "engine/internal/pass_record.h"
 #include "engine/internal/prepared_folder.h"
 #include "engine/internal/present_check.h"
+#include "engine/internal/tree_walk.h"
 
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,12 +25,11 @@ struct Restore {
     platform::FileIdentity identity;
 };
 
-// The newest pass over the folder that no undo has taken back.
-std::optional<StoredRecord> lastPassNotTakenBack(platform::StateFiles& state,
-                                                 platform::Folder& folder) {
-    const std::vector<StoredRecord> records = recordsOf(state, folder.identity(), folder.path());
-    // An undo takes its pass back once it has run to its end; one killed
-    // or stopped part way leaves the rest for the next undo.
+// What the undos of a folder took back whole: an undo takes its pass back
+// once it has run to its end; one killed or stopped part way leaves the
+// rest for the next undo.
+std::set<std::string> takenBackOf(platform::StateFiles& state,
+                                  const std::vector<StoredRecord>& records) {
     std::set<std::string> takenBack;
     for (const StoredRecord& record : records) {
         if (record.header.operation != journal::Operation::Undo)
@@ -36,8 +38,32 @@ std::optional<StoredRecord> lastPassNotTakenBack(platform::StateFiles& state,
         if (end && end->complete)
             takenBack.insert(record.header.undoes);
     }
+    return takenBack;
+}
+
+// The newest pass over the folder that no undo has taken back. The folder's
+// part of a pass over a tree is taken back with the tree, not alone.
+std::optional<StoredRecord> lastPassNotTakenBack(platform::StateFiles& state,
+                                                 platform::Folder& folder) {
+    const std::vector<StoredRecord> records = recordsOf(state, folder.identity(), folder.path());
+    const std::set<std::string> takenBack = takenBackOf(state, records);
+    std::set<std::string> parts;
     for (const StoredRecord& record : records) {
-        if (record.header.operation == journal::Operation::Pass && !takenBack.contains(record.name))
+        if (record.header.operation != journal::Operation::Pass || !record.header.tree)
+            continue;
+        std::string bytes;
+        if (state.read(record.name, std::numeric_limits<std::size_t>::max(), bytes))
+            continue;
+        if (const auto tree = journal::decodeTree(bytes)) {
+            for (const journal::TreeEvent& event : tree->events) {
+                if (event.kind == journal::TreeEvent::Kind::Part)
+                    parts.insert(event.record);
+            }
+        }
+    }
+    for (const StoredRecord& record : records) {
+        if (record.header.operation == journal::Operation::Pass &&
+            !takenBack.contains(record.name) && !parts.contains(record.name))
             return record;
     }
     return std::nullopt;
@@ -94,6 +120,11 @@ void reportPlan(const std::vector<Restore>& restores,
 
 } // namespace
 
+bool takenBack(platform::StateFiles& state, const platform::FolderIdentity& folder,
+               const std::string& path, const std::string& name) {
+    return takenBackOf(state, recordsOf(state, folder, path)).contains(name);
+}
+
 void runUndo(std::string_view folderText, RowSink& sink, bool dryRun,
              platform::FileSystem& fileSystem) {
     PreparedFolder prepared;
@@ -103,20 +134,28 @@ void runUndo(std::string_view folderText, RowSink& sink, bool dryRun,
         sink.recordFailed({}, prepared.stateError);
         return;
     }
-    platform::Folder& folder = *prepared.folder;
-    const auto target = lastPassNotTakenBack(*prepared.state, folder);
-    const auto record = target ? readRecord(*prepared.state, target->name) : std::nullopt;
-    if (!record) {
-        sink.nothingToUndo();
+    const auto target = lastPassNotTakenBack(*prepared.state, *prepared.folder);
+    if (target && target->header.tree) {
+        undoTree(prepared, target->name, sink, dryRun, fileSystem);
         return;
     }
+    if (!target || !undoRecordIn(prepared, target->name, sink, dryRun))
+        sink.nothingToUndo();
+}
+
+bool undoRecordIn(PreparedFolder& prepared, const std::string& recordName, RowSink& sink,
+                  bool dryRun) {
+    platform::Folder& folder = *prepared.folder;
+    const auto record = prepared.state ? readRecord(*prepared.state, recordName) : std::nullopt;
+    if (!record)
+        return false;
     std::unordered_set<std::string_view> listed;
     for (std::size_t i = 0; i < prepared.names.size(); ++i)
         listed.insert(prepared.names[i]);
     const std::vector<Restore> restores = filesToRestore(*record, prepared, listed, sink);
     if (dryRun) {
         reportPlan(restores, listed, sink);
-        return;
+        return true;
     }
 
     // An undo is recorded as a pass is, and names the pass it takes back.
@@ -125,7 +164,7 @@ void runUndo(std::string_view folderText, RowSink& sink, bool dryRun,
     // folder's now, so the header's rule is the pass's.
     journal::Header header =
         recordHeader(journal::Operation::Undo, record->header.lowerMode, folder);
-    header.undoes = target->name;
+    header.undoes = recordName;
     undoRecord.begin(header);
     for (const Restore& restore : restores)
         undoRecord.plan(restore.now, restore.then, restore.identity);
@@ -167,6 +206,7 @@ void runUndo(std::string_view folderText, RowSink& sink, bool dryRun,
         checkPresent(folder, rows, state);
     rows.keepIf([&state](std::size_t i) { return (state[i] & kPresent) != 0; });
     reportRows(sink, std::move(rows));
+    return true;
 }
 
 } // namespace velmora::engine

@@ -191,8 +191,10 @@ std::optional<Header> readHeader(std::string_view bytes, std::size_t& at) {
         return std::nullopt;
     Reader in(record->payload);
     Header header;
-    if (in.u8() != kVersion)
+    const std::uint8_t version = in.u8();
+    if (version != kVersion && version != kTreeVersion)
         return std::nullopt;
+    header.tree = version == kTreeVersion;
     const std::uint8_t operation = in.u8();
     const std::uint8_t mode = in.u8();
     header.stableNumbers = in.u8() == 1;
@@ -213,7 +215,7 @@ std::optional<Header> readHeader(std::string_view bytes, std::size_t& at) {
 void appendHeader(std::string& out, const Header& header) {
     out.append(kMark);
     Framed framed(out, 'H');
-    put8(out, kVersion);
+    put8(out, header.tree ? kTreeVersion : kVersion);
     put8(out, static_cast<std::uint8_t>(header.operation));
     put8(out, header.lowerMode ? 'l' : 'u');
     put8(out, header.stableNumbers ? 1 : 0);
@@ -247,6 +249,59 @@ void appendEnd(std::string& out, const End& end) {
     put8(out, end.complete ? 1 : 0);
 }
 
+void appendTreeEvent(std::string& out, const TreeEvent& event) {
+    Framed framed(out, static_cast<char>(event.kind));
+    putName(out, event.path);
+    if (event.kind == TreeEvent::Kind::Part) {
+        putName(out, event.record);
+    } else {
+        putName(out, event.oldName);
+        putName(out, event.newName);
+    }
+    put64(out, event.folder.volume);
+    put64(out, event.folder.file);
+}
+
+std::optional<TreeJournal> decodeTree(std::string_view bytes) {
+    std::size_t at = 0;
+    auto header = readHeader(bytes, at);
+    if (!header || !header->tree)
+        return std::nullopt;
+    TreeJournal journal;
+    journal.header = std::move(*header);
+    while (const auto record = nextRecord(bytes, at)) {
+        Reader in(record->payload);
+        if (journal.end)
+            break;
+        if (record->kind == 'P' || record->kind == 'G') {
+            TreeEvent event;
+            event.kind = static_cast<TreeEvent::Kind>(record->kind);
+            event.path = in.name();
+            if (event.kind == TreeEvent::Kind::Part) {
+                event.record = in.name();
+            } else {
+                event.oldName = in.name();
+                event.newName = in.name();
+            }
+            event.folder.volume = in.u64();
+            event.folder.file = in.u64();
+            if (!in.ok() || !in.atEnd())
+                break;
+            journal.events.push_back(std::move(event));
+        } else if (record->kind == 'E') {
+            End end;
+            end.renamed = in.u32();
+            end.complete = in.u8() == 1;
+            if (!in.ok() || !in.atEnd())
+                break;
+            journal.end = end;
+        } else {
+            break;
+        }
+    }
+    return journal;
+}
+
 std::optional<End> decodeEnd(std::string_view tail) {
     std::size_t at = 0;
     const auto record = tail.size() == kEndBytes ? nextRecord(tail, at) : std::nullopt;
@@ -269,7 +324,7 @@ std::optional<Header> decodeHeader(std::string_view bytes) {
 std::optional<Journal> decode(std::string_view bytes) {
     std::size_t at = 0;
     auto header = readHeader(bytes, at);
-    if (!header)
+    if (!header || header->tree)
         return std::nullopt;
     Journal journal;
     journal.header = std::move(*header);

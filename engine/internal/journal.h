@@ -22,6 +22,21 @@
 //                placeholder, 'd' done), name, file u64, size u64, modified
 //                i64, links u32. 'd' is read but not written now.
 //   'E' end:     renamed u32, complete u8 (0 when stopped or recovered)
+//
+// A pass over a tree keeps, besides an ordinary record of each folder whose
+// files it renamed, one tree record over the top folder: the header as
+// above with version 2 (which programs that know only version 1 skip), then
+// events in the order they happened, each written before what it tells of:
+//
+//   'P' part:    folder path name (relative, '/' between names, empty for
+//                the top), record name (that folder's own record), folder
+//                volume u64, folder number u64
+//   'G' folder:  parent path name, old name, new name, folder volume u64,
+//                folder number u64 (a folder below, renamed)
+//   'E' end:     as above
+//
+// An undo of a tree is a version-2 header with operation 'u' that names the
+// tree record it takes back, and an end.
 #pragma once
 
 #include "engine/internal/fence.h"
@@ -37,6 +52,7 @@ namespace velmora::engine::journal {
 
 inline constexpr std::string_view kMark = "velmora journal\n";
 inline constexpr std::uint8_t kVersion = 1;
+inline constexpr std::uint8_t kTreeVersion = 2;
 
 enum class Operation : char { Pass = 'p', Undo = 'u' };
 
@@ -48,6 +64,7 @@ struct Header {
     platform::FolderIdentity folder;
     std::string path;
     std::string undoes;
+    bool tree = false; // written as version 2
 };
 
 struct PlannedFile {
@@ -83,6 +100,27 @@ struct Journal {
     std::vector<Step> steps;
     std::optional<End> end;
 };
+
+// One event of a tree record.
+struct TreeEvent {
+    enum class Kind : char { Part = 'P', Folder = 'G' } kind = Kind::Part;
+    std::string path;    // the folder (Part) or the parent (Folder), relative
+    std::string record;  // Part: that folder's record
+    std::string oldName; // Folder
+    std::string newName; // Folder
+    platform::FolderIdentity folder;
+};
+
+void appendTreeEvent(std::string& out, const TreeEvent& event);
+
+struct TreeJournal {
+    Header header;
+    std::vector<TreeEvent> events;
+    std::optional<End> end;
+};
+
+// Reads a tree record; null where it is not one.
+std::optional<TreeJournal> decodeTree(std::string_view bytes);
 
 // Reads a record file; null where the mark or the header is missing, torn
 // or of another version. Records after the first bad one are ignored.

@@ -4,6 +4,7 @@
 #include "engine/internal/plain_files.h"
 #include "engine/internal/record_recovery.h"
 #include "engine/internal/recovery.h"
+#include "engine/internal/temporary_name.h"
 
 namespace velmora::engine {
 namespace {
@@ -63,9 +64,17 @@ StrandedReport strandedReportTo(RowSink& sink) {
 
 bool prepareFolder(std::string_view folderText, RowSink& sink, platform::FileSystem& fileSystem,
                    PreparedFolder& prepared) {
-    prepared.folder = openForPass(folderText, sink, fileSystem);
-    if (!prepared.folder)
+    auto folder = openForPass(folderText, sink, fileSystem);
+    if (!folder)
         return false;
+    return prepareOpenFolder(std::move(folder), sink, fileSystem, prepared);
+}
+
+bool prepareOpenFolder(std::unique_ptr<platform::Folder> folder, RowSink& sink,
+                       platform::FileSystem& fileSystem, PreparedFolder& prepared) {
+    prepared = PreparedFolder{};
+    prepared.folder = std::move(folder);
+    prepared.folder->knowOwnNames(&isOwnName);
     // Where the file system offers no lock the pass runs without one (see
     // LockStatus); a lock that exists but cannot be had may mean another
     // pass is running, so this one does not start.

@@ -39,6 +39,11 @@ struct PreparedFolder {
 bool prepareFolder(std::string_view folderText, RowSink& sink, platform::FileSystem& fileSystem,
                    PreparedFolder& prepared);
 
+// The same for a folder already open (a folder below, in a pass over a
+// tree): locked, settled and listed.
+bool prepareOpenFolder(std::unique_ptr<platform::Folder> folder, RowSink& sink,
+                       platform::FileSystem& fileSystem, PreparedFolder& prepared);
+
 // Tells the sink of a file set aside by recovery or a rename.
 SetAsideReport setAsideReportTo(RowSink& sink);
 

@@ -67,8 +67,11 @@ void settle(platform::Folder& folder, const journal::Journal& record) {
 
 void settleInterruptedRecords(platform::Folder& folder, platform::StateFiles& state) {
     for (const StoredRecord& stored : recordsOf(state, folder.identity(), folder.path())) {
-        if (stored.header.operation != journal::Operation::Pass &&
-            stored.header.operation != journal::Operation::Undo)
+        // A tree record renames nothing itself: its folders are settled
+        // by their own records.
+        if ((stored.header.operation != journal::Operation::Pass &&
+             stored.header.operation != journal::Operation::Undo) ||
+            stored.header.tree)
             continue;
         if (recordEnd(state, stored.name))
             continue;

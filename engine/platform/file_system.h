@@ -265,6 +265,24 @@ public:
     // every name is a user's.
     virtual void knowOwnNames(OwnNameCheck /*isOwnName*/) {}
 
+    // Opens the folder `name` inside this one, never through a link (a
+    // symlink, a junction): a link gives std::errc::too_many_symbolic_link_levels
+    // or std::errc::not_a_directory, and what it leads to is not touched.
+    [[nodiscard]] virtual std::unique_ptr<Folder> openChild(const std::string& /*name*/,
+                                                            std::error_code& error) {
+        error = std::make_error_code(std::errc::not_supported);
+        return nullptr;
+    }
+
+    // Renames the folder `from` to `to` in one step that never replaces
+    // another entry. Where the system has no refusing rename, an empty
+    // folder made exclusively under `to` is renamed over (a kill between the
+    // two leaves that empty folder, and nothing else).
+    [[nodiscard]] virtual RenameResult renameFolder(const std::string& /*from*/,
+                                                    const std::string& /*to*/) {
+        return {RenameStatus::Failed, std::make_error_code(std::errc::not_supported)};
+    }
+
     // Removes a folder that a probe of a killed pass left, named `name`
     // (see isProbeLeftover), with the probe's own files in it; anything
     // else in it stays, and so does the folder then.

@@ -322,6 +322,36 @@ public:
 
     void watchPlaceholders(PlaceholderWatch* watch) override { watch_ = watch; }
 
+    std::unique_ptr<Folder> openChild(const std::string& name, std::error_code& error) override {
+        const int fd = openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            error = lastError();
+            return nullptr;
+        }
+        error.clear();
+        return std::make_unique<PosixFolder>(fd);
+    }
+
+    RenameResult renameFolder(const std::string& from, const std::string& to) override {
+        if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0)
+            return RenameStatus::Done;
+        if (errno == EEXIST)
+            return RenameStatus::TargetExists;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return {RenameStatus::Failed, lastError()};
+        // A rename may replace an empty folder, and only an empty one: the
+        // folder made here holds the name, and anything put in it meanwhile
+        // makes the rename fail rather than be lost.
+        if (mkdirat(fd_, to.c_str(), 0700) != 0)
+            return errno == EEXIST ? RenameResult(RenameStatus::TargetExists)
+                                   : RenameResult(RenameStatus::Failed, lastError());
+        if (renameat(fd_, from.c_str(), fd_, to.c_str()) == 0)
+            return RenameStatus::Done;
+        const std::error_code error = lastError();
+        unlinkat(fd_, to.c_str(), AT_REMOVEDIR);
+        return {RenameStatus::Failed, error};
+    }
+
     void removeProbeLeftover(const std::string& name) override {
         const int dir = openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
         if (dir < 0)

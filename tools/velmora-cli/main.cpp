@@ -3,6 +3,7 @@
 // standard error which files kept their names, and why.
 #include "engine/dry_run.h"
 #include "engine/renaming_pass.h"
+#include "engine/tree_pass.h"
 #include "engine/undo.h"
 #include "tools/velmora-cli/progress_line.h"
 #include "tools/velmora-cli/quoting.h"
@@ -50,17 +51,25 @@ constexpr const char* kUsage = R"(Usage: velmora-cli [OPTION]... FOLDER lower|up
 Rename every plain file in FOLDER to all lower case or all upper case, and
 print the renamed files as numbered rows.
 
+  -r, --recursive        rename the plain files of every folder below FOLDER
+                           too; rows are paths relative to FOLDER
+      --folders          with -r, rename the folders below FOLDER too, each
+                           after its contents; FOLDER keeps its name
+  -x, --one-file-system  with -r, stay on FOLDER's file system
   -n, --dry-run   list what would be renamed and kept; change nothing
   -u, --undo      take back the last pass over FOLDER not yet taken back
-                    (run again, the one before), and print the restored
-                    names as numbered rows
+                    (run again, the one before), a whole tree pass
+                    included, and print the restored names as numbered rows
   -0, --null      end each row with NUL, not newline, and write names as
                     they are
   -q, --quiet     show no progress line
   -h, --help      display this help and exit
       --version   output version information and exit
 
-Folders, hidden files and the folder itself keep their names. A file whose
+Folders, hidden files and the folder itself keep their names. With -r,
+links to folders are never followed and hidden folders are not entered; a
+folder below that cannot be read is named on standard error, with the reason,
+and the rest goes on. A file whose
 new name another entry already holds is never overwritten: it keeps its name,
 and a line on standard error says so, as does any other refusal.
 By default a name holding a control character is quoted as ls quotes it.
@@ -74,9 +83,13 @@ kept. An undo gives each file back its recorded name, byte for byte, but only
 where the same file is still under the name the pass gave it and its old
 name is free; any other file keeps its name, with a line saying why.
 
+Example: velmora-cli -r --folders site lower
+renames site/Index.HTML, site/IMG/Logo.PNG and site/IMG to index.html,
+img/logo.png and img.
+
 Exit status:
  0  every file that needed a new name got it
- 1  some files kept their names
+ 1  some files (or, with -r, folders below FOLDER) kept their names
  2  usage error, the folder could not be opened or read, or output failed
 )";
 
@@ -151,7 +164,7 @@ std::string reasonText(std::error_code error) {
     return error.default_error_condition().message();
 }
 
-class ConsoleSink final : public velmora::engine::RowSink {
+class ConsoleSink final : public velmora::engine::TreeSink {
 public:
     ConsoleSink(std::string_view folder, bool nulRows, velmora::cli::ProgressLine* progress)
         : folder_(folder), nulRows_(nulRows), rows_(new char[kBuffer]), progress_(progress) {}
@@ -189,6 +202,12 @@ public:
     void progress(std::size_t done, std::size_t total) override {
         if (progress_ != nullptr)
             progress_->update(done, total, velmora::cli::ProgressLine::Clock::now());
+    }
+    void enteringFolder(std::string_view relative) override {
+        if (progress_ != nullptr)
+            progress_->showFolder(quotedName(std::string(folder_) +
+                                             (folder_.ends_with('/') ? "" : "/") +
+                                             std::string(relative)));
     }
     void clearProgress() {
         if (progress_ != nullptr)
@@ -284,21 +303,29 @@ int main(int argc, char** argv) {
         argv = pointers.data();
     }
 #endif
-    enum { kVersion = 256 };
+    enum { kVersion = 256, kFolders };
     static const option kOptions[] = {
-        {"dry-run", no_argument, nullptr, 'n'}, {"null", no_argument, nullptr, '0'},
-        {"undo", no_argument, nullptr, 'u'},    {"help", no_argument, nullptr, 'h'},
-        {"quiet", no_argument, nullptr, 'q'},   {"version", no_argument, nullptr, kVersion},
+        {"dry-run", no_argument, nullptr, 'n'},
+        {"null", no_argument, nullptr, '0'},
+        {"undo", no_argument, nullptr, 'u'},
+        {"help", no_argument, nullptr, 'h'},
+        {"quiet", no_argument, nullptr, 'q'},
+        {"version", no_argument, nullptr, kVersion},
+        {"recursive", no_argument, nullptr, 'r'},
+        {"folders", no_argument, nullptr, kFolders},
+        {"one-file-system", no_argument, nullptr, 'x'},
         {nullptr, no_argument, nullptr, 0},
     };
     bool dryRun = false;
     bool undo = false;
     bool nulRows = false;
     bool quiet = false;
+    bool recursive = false;
+    velmora::engine::TreeOptions tree;
     // getopt's own messages would name argv[0], which on Windows is a path.
     opterr = 0;
     for (;;) {
-        const int option = getopt_long(argc, argv, "n0uqh", kOptions, nullptr);
+        const int option = getopt_long(argc, argv, "n0uqhrx", kOptions, nullptr);
         if (option == -1)
             break;
         switch (option) {
@@ -314,6 +341,15 @@ int main(int argc, char** argv) {
         case 'q':
             quiet = true;
             break;
+        case 'r':
+            recursive = true;
+            break;
+        case kFolders:
+            tree.folders = true;
+            break;
+        case 'x':
+            tree.oneFileSystem = true;
+            break;
         case 'h':
             write(stdout, kUsage);
             return std::fflush(stdout) == 0 ? kAllRenamed : kTrouble;
@@ -327,6 +363,10 @@ int main(int argc, char** argv) {
             return usageError(std::string("unrecognized option '") + argv[optind - 1] + "'");
         }
     }
+    // An undo takes back whatever the pass was: a tree pass's record says so.
+    if ((tree.folders || tree.oneFileSystem) && !recursive && !undo)
+        return usageError(std::string(tree.folders ? "--folders" : "--one-file-system") +
+                          " needs -r, --recursive");
     const int operands = argc - optind;
     if (undo) {
         if (operands < 1)
@@ -355,9 +395,13 @@ int main(int argc, char** argv) {
     }
     // No count beforehand: the pass's own listing, taken after recovery,
     // is its cap, so the folder is read once for the renames.
-    if (undo)
+    if (undo) {
         velmora::engine::runUndo(folder, sink, dryRun);
-    else if (dryRun)
+    } else if (recursive) {
+        tree.lowerMode = mode == "lower";
+        tree.dryRun = dryRun;
+        velmora::engine::runTreePass(folder, tree, sink);
+    } else if (dryRun)
         velmora::engine::runDryRun(folder, mode == "lower", velmora::engine::kUncapped, sink);
     else
         velmora::engine::runRenamingPass(folder, mode == "lower", velmora::engine::kUncapped, sink);

@@ -67,14 +67,25 @@ void ProgressLine::update(std::size_t done, std::size_t total, Clock::time_point
     const std::string text =
         progressText(done, total, static_cast<double>(done) / seconds, folder_, width_);
     // Spaces over what a longer line before left, so no escape sequence is
-    // needed: a Windows console may not take one. The folder is the same in
-    // every line, so the lengths differ by ASCII digits alone.
+    // needed: a Windows console may not take one. While the folder stays the
+    // same the lengths differ by ASCII digits alone; a new folder clears the
+    // line first.
+    if (folderChanged_)
+        clear();
+    folderChanged_ = false;
     std::string line = "\r" + text;
     if (text.size() < shownLength_)
         line.append(shownLength_ - text.size(), ' ');
     shownLength_ = text.size();
     shownColumns_ = columnsAtMost(text);
     write_(line);
+}
+
+void ProgressLine::showFolder(std::string folder) {
+    if (folder == folder_)
+        return;
+    folder_ = std::move(folder);
+    folderChanged_ = true;
 }
 
 void ProgressLine::clear() {

@@ -28,6 +28,8 @@ public:
                  Clock::time_point start);
 
     void update(std::size_t done, std::size_t total, Clock::time_point now);
+    // The folder the next lines name: in a tree, the one being worked on.
+    void showFolder(std::string folder);
     // Before another line goes to the terminal, and at the end.
     void clear();
 
@@ -38,6 +40,7 @@ private:
     Clock::time_point start_;
     std::size_t shownLength_ = 0; // bytes; 0 while nothing is shown
     std::size_t shownColumns_ = 0;
+    bool folderChanged_ = false;
 };
 
 } // namespace velmora::cli

@@ -1,0 +1,135 @@
+#include "engine/internal/tree_walk.h"
+
+#include "engine/internal/pass_record.h"
+
+namespace velmora::engine {
+
+void FolderSink::appendRow(std::string_view name) {
+    out_.appendRow(prefix_ + std::string(name));
+}
+
+void FolderSink::keptFile(const KeptFile& file) {
+    const std::string name = prefix_ + std::string(file.name);
+    const std::string newName = prefix_ + std::string(file.newName);
+    out_.keptFile(KeptFile{name, newName, file.reason, file.error});
+}
+
+void FolderSink::keptFolder(std::string_view name, std::string_view newName, KeptReason reason,
+                            std::error_code error) {
+    const std::string path = prefix_ + std::string(name) + "/";
+    const std::string newPath = prefix_ + std::string(newName) + "/";
+    out_.keptFile(KeptFile{path, newPath, reason, error});
+}
+
+void FolderSink::folderFailed(std::error_code error) {
+    if (prefix_.empty()) {
+        out_.folderFailed(error);
+        return;
+    }
+    out_.keptFile(KeptFile{prefix_, prefix_, keptReasonOf(error), error});
+}
+
+void FolderSink::progress(std::size_t done, std::size_t total) {
+    total_ = total;
+    out_.progress(counts_.done + done, counts_.seen + total);
+}
+
+void FolderSink::setAside(std::string_view oldName, std::string_view now, std::string_view reason) {
+    out_.setAside(prefix_ + std::string(oldName), prefix_ + std::string(now), reason);
+}
+
+void FolderSink::recordedAs(std::string_view name) {
+    if (onRecorded)
+        onRecorded(name);
+}
+
+void FolderSink::stranded(std::string_view oldName, std::string_view now, std::error_code error) {
+    out_.stranded(prefix_ + std::string(oldName), prefix_ + std::string(now), error);
+}
+
+void FolderSink::finish() {
+    counts_.done += total_;
+    counts_.seen += total_;
+    total_ = 0;
+}
+
+std::unique_ptr<platform::Folder> openBelow(platform::Folder& top, std::string_view relative,
+                                            std::error_code& error) {
+    std::unique_ptr<platform::Folder> folder;
+    while (!relative.empty()) {
+        const std::size_t slash = relative.find('/');
+        const std::string name(relative.substr(0, slash));
+        relative =
+            slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1);
+        platform::Folder& parent = folder ? *folder : top;
+        auto child = parent.openChild(name, error);
+        if (!child)
+            return nullptr;
+        folder = std::move(child);
+    }
+    error.clear();
+    return folder;
+}
+
+bool TreeRecord::open() {
+    if (file_)
+        return true;
+    if (failed_)
+        return false;
+    failed_ = true;
+    std::error_code error;
+    state_ = fileSystem_.openStateFiles(error);
+    if (!state_)
+        return false;
+    name_ = newRecordName();
+    file_ = state_->create(name_, error);
+    if (!file_)
+        return false;
+    std::string bytes;
+    journal::appendHeader(bytes, header_);
+    if (file_->append(bytes) || file_->commit()) {
+        file_.reset();
+        return false;
+    }
+    failed_ = false;
+    return true;
+}
+
+bool TreeRecord::begin() {
+    return open();
+}
+
+void TreeRecord::add(const journal::TreeEvent& event) {
+    if (!open())
+        return;
+    std::string bytes;
+    journal::appendTreeEvent(bytes, event);
+    // A process killed after the write keeps it, as the folders' steps.
+    if (file_->append(bytes)) {
+        file_.reset();
+        failed_ = true;
+    }
+}
+
+void TreeRecord::finish(const journal::End& end) {
+    if (!file_)
+        return;
+    std::string bytes;
+    journal::appendEnd(bytes, end);
+    if (!file_->append(bytes))
+        (void)file_->sync();
+    file_.reset();
+}
+
+platform::RenameResult renameFolderSafely(platform::Folder& parent, const std::string& from,
+                                          const std::string& to, bool ignoresCase) {
+    platform::RenameResult result = parent.renameFolder(from, to);
+    if (result.status != platform::RenameStatus::TargetExists)
+        return result;
+    const platform::SameFile same = parent.sameFile(from, to);
+    if (same == platform::SameFile::Yes || (same == platform::SameFile::Unknown && ignoresCase))
+        return parent.respell(from, to);
+    return result;
+}
+
+} // namespace velmora::engine

@@ -1,0 +1,107 @@
+// What the pass over a tree and its undo share: paths below the top folder,
+// the sink that names each folder's files by their paths, the tree record,
+// and the undo of a tree.
+#pragma once
+
+#include "engine/internal/fence.h"
+#include "engine/internal/journal.h"
+#include "engine/internal/prepared_folder.h"
+#include "engine/platform/file_system.h"
+#include "engine/renaming_pass.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace velmora::engine {
+
+// Files done and seen in the folders finished so far.
+struct TreeCounts {
+    std::size_t done = 0;
+    std::size_t seen = 0;
+};
+
+// Passes one folder's news on, each name led by the folder's relative path
+// ("" or "a/b/"). The folder's own failure is a kept file named by that
+// path; for the top folder it stays a failure.
+class FolderSink final : public RowSink {
+public:
+    FolderSink(RowSink& out, std::string prefix, TreeCounts& counts)
+        : out_(out), prefix_(std::move(prefix)), counts_(counts) {}
+
+    // Told the folder's record, for the tree record.
+    std::function<void(std::string_view)> onRecorded;
+
+    void appendRow(std::string_view name) override;
+    void showList() override {}
+    void keptFile(const KeptFile& file) override;
+    void folderFailed(std::error_code error) override;
+    void progress(std::size_t done, std::size_t total) override;
+    bool stopRequested() const override { return out_.stopRequested(); }
+    void setAside(std::string_view oldName, std::string_view now, std::string_view reason) override;
+    void recorded() override { out_.recorded(); }
+    void recordedAs(std::string_view name) override;
+    void recordFailed(std::string_view folder, std::error_code error) override {
+        out_.recordFailed(folder, error);
+    }
+    void stranded(std::string_view oldName, std::string_view now, std::error_code error) override;
+
+    // Adds the folder's files to the counts, once it is done.
+    void finish();
+    // A folder of this one kept its name, or could not be entered.
+    void keptFolder(std::string_view name, std::string_view newName, KeptReason reason,
+                    std::error_code error);
+
+private:
+    RowSink& out_;
+    std::string prefix_;
+    TreeCounts& counts_;
+    std::size_t total_ = 0;
+};
+
+// Opens the folder at `relative` ("a/b", '/' between names, "" for `top`
+// itself, which is then not opened again) below `top`, never through a
+// link. Null, with the error, where a step fails.
+std::unique_ptr<platform::Folder> openBelow(platform::Folder& top, std::string_view relative,
+                                            std::error_code& error);
+
+// The tree record, made at its first event, so that a pass that renames
+// nothing leaves none.
+class TreeRecord {
+public:
+    TreeRecord(platform::FileSystem& fileSystem, journal::Header header)
+        : fileSystem_(fileSystem), header_(std::move(header)) {}
+    // Writes the event, on its way to the disk before what it tells of.
+    void add(const journal::TreeEvent& event);
+    // Puts the header alone on disk (an undo's record).
+    bool begin();
+    void finish(const journal::End& end);
+    const std::string& name() const { return name_; }
+
+private:
+    bool open();
+
+    platform::FileSystem& fileSystem_;
+    journal::Header header_;
+    std::unique_ptr<platform::StateFiles> state_;
+    std::unique_ptr<platform::RecordFile> file_;
+    std::string name_;
+    bool failed_ = false;
+};
+
+// Renames a folder of `parent`, never over another entry; where the new
+// name resolves to the folder itself (the parent ignores case), respelled
+// in one step.
+platform::RenameResult renameFolderSafely(platform::Folder& parent, const std::string& from,
+                                          const std::string& to, bool ignoresCase);
+
+// Takes back the tree record `treeName` of the prepared top folder: its
+// events in reverse order, folder names first, each folder's files by that
+// folder's own record.
+void undoTree(PreparedFolder& top, const std::string& treeName, RowSink& sink, bool dryRun,
+              platform::FileSystem& fileSystem);
+
+} // namespace velmora::engine

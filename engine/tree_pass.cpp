@@ -1,0 +1,189 @@
+#include "engine/tree_pass.h"
+
+#include "engine/internal/case_map.h"
+#include "engine/internal/folder_passes.h"
+#include "engine/internal/folder_text.h"
+#include "engine/internal/pass_plan.h"
+#include "engine/internal/pass_record.h"
+#include "engine/internal/tree_walk.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora::engine {
+namespace {
+
+bool isLink(std::error_code error) {
+    return error == std::errc::too_many_symbolic_link_levels || error == std::errc::not_a_directory;
+}
+
+class TreeWalk {
+public:
+    TreeWalk(const TreeOptions& options, TreeSink& sink, platform::FileSystem& fileSystem,
+             platform::Folder& top)
+        : options_(options), sink_(sink), fileSystem_(fileSystem), volume_(top.identity().volume),
+          record_(fileSystem, treeHeader(top, options.lowerMode)) {}
+
+    // `relative` is "" or ends in '/'.
+    void visit(std::unique_ptr<platform::Folder> folder, const std::string& relative) {
+        sink_.enteringFolder(relative);
+        FolderSink part(sink_, relative, counts_);
+        const platform::FolderIdentity identity = folder->identity();
+        part.onRecorded = [&](std::string_view name) {
+            record_.add({journal::TreeEvent::Kind::Part,
+                         withoutSlash(relative),
+                         std::string(name),
+                         {},
+                         {},
+                         identity});
+        };
+        if (!filesOf(folder, part))
+            return;
+        part.finish();
+        std::vector<std::string> entered;
+        for (const std::string& name : foldersIn(*folder, part)) {
+            if (sink_.stopRequested())
+                break;
+            std::error_code error;
+            auto child = folder->openChild(name, error);
+            if (!child) {
+                // A link leads elsewhere: what it points to is not touched.
+                if (!isLink(error))
+                    part.keptFolder(name, name, keptReasonOf(error), error);
+                continue;
+            }
+            if (options_.oneFileSystem && child->identity().volume != volume_)
+                continue;
+            visit(std::move(child), relative + name + "/");
+            entered.push_back(name);
+        }
+        if (options_.folders && !sink_.stopRequested())
+            renameFolders(*folder, relative, entered, part);
+    }
+
+    void finish() { record_.finish({0, !sink_.stopRequested()}); }
+
+private:
+    static journal::Header treeHeader(platform::Folder& top, bool lowerMode) {
+        journal::Header header = recordHeader(journal::Operation::Pass, lowerMode, top);
+        header.tree = true;
+        return header;
+    }
+
+    static std::string withoutSlash(const std::string& relative) {
+        return relative.empty() ? relative : relative.substr(0, relative.size() - 1);
+    }
+
+    // The folder's plain files, as one pass over it; the folder stays open.
+    bool filesOf(std::unique_ptr<platform::Folder>& folder, FolderSink& part) {
+        if (options_.dryRun)
+            return dryRunInFolder(*folder, options_.lowerMode, kUncapped, part);
+        PreparedFolder prepared;
+        if (!prepareOpenFolder(std::move(folder), part, fileSystem_, prepared))
+            return false;
+        renameInFolder(prepared, options_.lowerMode, kUncapped, part);
+        folder = std::move(prepared.folder);
+        return true;
+    }
+
+    // The folders to enter, in listing order: no hidden ones, and neither
+    // "." nor "..". Links to folders come too, and are refused on opening.
+    static std::vector<std::string> foldersIn(platform::Folder& folder, FolderSink& part) {
+        std::vector<std::string> names;
+        const std::error_code unread = folder.list([&](const platform::RawEntry& entry) {
+            if ((entry.attributes & platform::kDirectory) != 0 &&
+                (entry.attributes & (platform::kHidden | platform::kSystem)) == 0 &&
+                !entry.name.starts_with('.'))
+                names.emplace_back(entry.name);
+        });
+        if (unread)
+            part.folderFailed(unread);
+        return names;
+    }
+
+    // The names of the folders entered, each after its contents, decided as
+    // a pass decides for files.
+    void renameFolders(platform::Folder& folder, const std::string& relative,
+                       const std::vector<std::string>& entered, FolderSink& part) {
+        if (entered.empty())
+            return;
+        FolderRules rules;
+        rules.writable = folder.writable();
+        PassPlanner planner(options_.lowerMode, Cap(kUncapped, 0), std::move(rules));
+        if (const std::error_code unread =
+                folder.list([&](const platform::RawEntry& entry) { planner.listed(entry.name); })) {
+            part.folderFailed(unread);
+            return;
+        }
+        NameList names;
+        for (const std::string& name : entered)
+            names.append(name);
+        planner.learnCaseRules(folder, names);
+        for (std::size_t i = 0; i < entered.size(); ++i) {
+            if (sink_.stopRequested())
+                return;
+            const std::string& name = entered[i];
+            const Decision decision = planner.decide(name);
+            if (decision.step == Step::Skipped)
+                continue;
+            if (decision.step == Step::Taken || decision.step == Step::Refused) {
+                part.keptFolder(name, decision.newName,
+                                decision.refusal ? keptReasonOf(decision.refusal)
+                                                 : KeptReason::Taken,
+                                decision.refusal);
+                continue;
+            }
+            if (decision.step == Step::Rename && !options_.dryRun &&
+                !renameOne(folder, relative, name, decision.newName, planner, part))
+                continue;
+            part.appendRow(decision.newName);
+            (void)planner.done(i, name, decision.newName);
+        }
+    }
+
+    bool renameOne(platform::Folder& folder, const std::string& relative, const std::string& name,
+                   const std::string& newName, const PassPlanner& planner, FolderSink& part) {
+        std::error_code error;
+        const auto child = folder.openChild(name, error);
+        if (!child) {
+            part.keptFolder(name, newName, keptReasonOf(error), error);
+            return false;
+        }
+        record_.add({journal::TreeEvent::Kind::Folder,
+                     withoutSlash(relative),
+                     {},
+                     name,
+                     newName,
+                     child->identity()});
+        const platform::RenameResult result =
+            renameFolderSafely(folder, name, newName, planner.rules().ignoresCase);
+        if (result == platform::RenameStatus::Done)
+            return true;
+        if (result == platform::RenameStatus::TargetExists)
+            part.keptFolder(name, newName, KeptReason::Taken, {});
+        else
+            part.keptFolder(name, newName, keptReasonOf(result.error), result.error);
+        return false;
+    }
+
+    const TreeOptions& options_;
+    TreeSink& sink_;
+    platform::FileSystem& fileSystem_;
+    std::uint64_t volume_;
+    TreeRecord record_;
+    TreeCounts counts_;
+};
+
+} // namespace
+
+void runTreePass(std::string_view folderText, const TreeOptions& options, TreeSink& sink,
+                 platform::FileSystem& fileSystem) {
+    auto top = openForPass(folderText, sink, fileSystem);
+    if (!top)
+        return;
+    TreeWalk walk(options, sink, fileSystem, *top);
+    walk.visit(std::move(top), {});
+    walk.finish();
+}
+
+} // namespace velmora::engine

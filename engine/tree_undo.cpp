@@ -1,0 +1,164 @@
+// Takes back a pass over a tree: the last thing it did first, so that each
+// folder's path is again the one it had when the pass worked in it.
+#include "engine/internal/folder_passes.h"
+#include "engine/internal/pass_record.h"
+#include "engine/internal/tree_walk.h"
+
+#include <limits>
+#include <map>
+#include <string>
+
+namespace velmora::engine {
+namespace {
+
+class TreeUndo {
+public:
+    TreeUndo(PreparedFolder& top, RowSink& sink, bool dryRun, platform::FileSystem& fileSystem)
+        : top_(top), sink_(sink), dryRun_(dryRun), fileSystem_(fileSystem) {}
+
+    // True where the event is settled: taken back, or back already.
+    bool takeBack(const journal::TreeEvent& event) {
+        return event.kind == journal::TreeEvent::Kind::Folder ? folderBack(event)
+                                                              : filesBack(event);
+    }
+
+private:
+    // The path as it is now: a dry run renames nothing, so a folder it
+    // would have taken back is still under its new name.
+    std::string pathNow(std::string_view recorded) const {
+        std::string now;
+        std::string parent;
+        while (!recorded.empty()) {
+            const std::size_t slash = recorded.find('/');
+            const std::string name(recorded.substr(0, slash));
+            recorded =
+                slash == std::string_view::npos ? std::string_view() : recorded.substr(slash + 1);
+            const auto renamed = notYetBack_.find(parent + '\0' + name);
+            now +=
+                (now.empty() ? "" : "/") + (renamed != notYetBack_.end() ? renamed->second : name);
+            parent += (parent.empty() ? "" : "/") + name;
+        }
+        return now;
+    }
+
+    static std::string prefixOf(const std::string& path) {
+        return path.empty() ? path : path + "/";
+    }
+
+    bool folderBack(const journal::TreeEvent& event) {
+        FolderSink part(sink_, prefixOf(event.path), counts_);
+        std::error_code error;
+        auto opened = openBelow(*top_.folder, pathNow(event.path), error);
+        platform::Folder* parent = event.path.empty() ? top_.folder.get() : opened.get();
+        if (parent == nullptr) {
+            part.keptFolder(event.newName, event.oldName, KeptReason::Changed, error);
+            return false;
+        }
+        const auto child = parent->openChild(event.newName, error);
+        if (!child || child->identity() != event.folder) {
+            const auto old = parent->openChild(event.oldName, error);
+            if (old && old->identity() == event.folder)
+                return true; // back already
+            part.keptFolder(event.newName, event.oldName, KeptReason::Changed, {});
+            return false;
+        }
+        if (dryRun_) {
+            notYetBack_[event.path + '\0' + event.oldName] = event.newName;
+            part.appendRow(event.oldName);
+            return true;
+        }
+        const platform::RenameResult result =
+            renameFolderSafely(*parent, event.newName, event.oldName, true);
+        if (result == platform::RenameStatus::Done) {
+            part.appendRow(event.oldName);
+            return true;
+        }
+        if (result == platform::RenameStatus::TargetExists)
+            part.keptFolder(event.newName, event.oldName, KeptReason::Taken, {});
+        else
+            part.keptFolder(event.newName, event.oldName, keptReasonOf(result.error), result.error);
+        return false;
+    }
+
+    bool filesBack(const journal::TreeEvent& event) {
+        FolderSink part(sink_, prefixOf(event.path), counts_);
+        std::error_code error;
+        std::unique_ptr<platform::Folder> folder =
+            event.path.empty() ? std::move(top_.folder)
+                               : openBelow(*top_.folder, pathNow(event.path), error);
+        if (!folder) {
+            part.folderFailed(error);
+            return false;
+        }
+        if (folder->identity() != event.folder) {
+            part.keptFile(KeptFile{"", "", KeptReason::Changed, {}});
+            restoreTop(folder, event);
+            return false;
+        }
+        PreparedFolder prepared;
+        if (!prepareOpenFolder(std::move(folder), part, fileSystem_, prepared))
+            return false;
+        bool settled = prepared.state && takenBack(*prepared.state, event.folder,
+                                                   prepared.folder->path(), event.record);
+        if (!settled) {
+            settled = undoRecordIn(prepared, event.record, part, dryRun_);
+            if (!settled)
+                part.keptFile(KeptFile{"", "", KeptReason::Changed, {}});
+        }
+        restoreTop(prepared.folder, event);
+        return settled;
+    }
+
+    // The top folder goes back where the undo keeps it open.
+    void restoreTop(std::unique_ptr<platform::Folder>& folder, const journal::TreeEvent& event) {
+        if (event.path.empty())
+            top_.folder = std::move(folder);
+    }
+
+    PreparedFolder& top_;
+    RowSink& sink_;
+    bool dryRun_;
+    platform::FileSystem& fileSystem_;
+    TreeCounts counts_;
+    // Dry run: parent path, '\0', old name -> the name it still has.
+    std::map<std::string, std::string> notYetBack_;
+};
+
+} // namespace
+
+void undoTree(PreparedFolder& top, const std::string& treeName, RowSink& sink, bool dryRun,
+              platform::FileSystem& fileSystem) {
+    std::string bytes;
+    const auto tree =
+        top.state && !top.state->read(treeName, std::numeric_limits<std::size_t>::max(), bytes)
+            ? journal::decodeTree(bytes)
+            : std::nullopt;
+    if (!tree) {
+        sink.nothingToUndo();
+        return;
+    }
+    journal::Header header =
+        recordHeader(journal::Operation::Undo, tree->header.lowerMode, *top.folder);
+    header.tree = true;
+    header.undoes = treeName;
+    TreeRecord record(fileSystem, header);
+    if (!dryRun) {
+        if (record.begin())
+            sink.recorded();
+        else
+            sink.recordFailed({}, std::make_error_code(std::errc::io_error));
+    }
+    TreeUndo undo(top, sink, dryRun, fileSystem);
+    bool complete = true;
+    for (auto event = tree->events.rbegin(); event != tree->events.rend(); ++event) {
+        if (sink.stopRequested()) {
+            complete = false;
+            break;
+        }
+        complete = undo.takeBack(*event) && complete;
+    }
+    if (!dryRun)
+        record.finish({0, complete});
+}
+
+} // namespace velmora::engine
