@@ -144,17 +144,19 @@ private:
     bool renameOne(platform::Folder& folder, const std::string& relative, const std::string& name,
                    const std::string& newName, const PassPlanner& planner, FolderSink& part) {
         std::error_code error;
-        const auto child = folder.openChild(name, error);
+        auto child = folder.openChild(name, error);
         if (!child) {
             part.keptFolder(name, newName, keptReasonOf(error), error);
             return false;
         }
+        const platform::FolderIdentity identity = child->identity();
+        child.reset(); // Windows moves no folder held open
         record_.add({journal::TreeEvent::Kind::Folder,
                      withoutSlash(relative),
                      {},
                      name,
                      newName,
-                     child->identity()});
+                     identity});
         const platform::RenameResult result =
             renameFolderSafely(folder, name, newName, planner.rules().ignoresCase);
         if (result == platform::RenameStatus::Done)

@@ -54,10 +54,13 @@ private:
             part.keptFolder(event.newName, event.oldName, KeptReason::Changed, error);
             return false;
         }
-        const auto child = parent->openChild(event.newName, error);
-        if (!child || child->identity() != event.folder) {
-            const auto old = parent->openChild(event.oldName, error);
-            if (old && old->identity() == event.folder)
+        const auto identityOf = [parent](const std::string& name) {
+            std::error_code unopened;
+            const auto child = parent->openChild(name, unopened);
+            return child ? child->identity() : platform::FolderIdentity{};
+        };
+        if (identityOf(event.newName) != event.folder) {
+            if (identityOf(event.oldName) == event.folder)
                 return true; // back already
             part.keptFolder(event.newName, event.oldName, KeptReason::Changed, {});
             return false;

@@ -140,6 +140,15 @@ void showAgain(HANDLE handle, const std::wstring& path) {
     SetFileAttributesW(path.c_str(), shown == 0 ? FILE_ATTRIBUTE_NORMAL : shown);
 }
 
+// The name of the lock that keeps other passes out of a folder.
+std::wstring lockNameOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return widen("Local\\velmora-pass-" + hex8(info.dwVolumeSerialNumber) + "-" +
+                 hex8(info.nFileIndexHigh) + hex8(info.nFileIndexLow));
+}
+
+std::unique_ptr<Folder> openChildFolder(const std::wstring& prefix, const std::wstring& name,
+                                        std::error_code& error);
+
 class Win32Folder final : public Folder {
 public:
     Win32Folder(std::wstring prefix, HANDLE pin, std::wstring lockName)
@@ -154,6 +163,22 @@ public:
     }
     Win32Folder(const Win32Folder&) = delete;
     Win32Folder& operator=(const Win32Folder&) = delete;
+
+    std::unique_ptr<Folder> openChild(const std::string& name, std::error_code& error) override {
+        return openChildFolder(prefix_, widen(name), error);
+    }
+
+    RenameResult renameFolder(const std::string& from, const std::string& to) override {
+        // Without MOVEFILE_REPLACE_EXISTING the move refuses a name another
+        // entry holds; a case-only change of the folder's own name goes
+        // through.
+        if (MoveFileExW(pathOf(widen(from)).c_str(), pathOf(widen(to)).c_str(), 0))
+            return RenameStatus::Done;
+        const DWORD failed = GetLastError();
+        if (failed == ERROR_ALREADY_EXISTS || failed == ERROR_FILE_EXISTS)
+            return RenameStatus::TargetExists;
+        return {RenameStatus::Failed, {static_cast<int>(failed), std::system_category()}};
+    }
 
     std::error_code list(const EntryVisitor& visit) override {
         // The entries come with their numbers, which a pass records where
@@ -496,6 +521,34 @@ HANDLE pinFolder(const std::wstring& path) {
                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+// A folder below, by its path: the handle is taken on the entry itself, so
+// a junction or a link is seen as one and refused, never followed.
+std::unique_ptr<Folder> openChildFolder(const std::wstring& prefix, const std::wstring& name,
+                                        std::error_code& error) {
+    const std::wstring full = prefix + name + L"\\";
+    const HANDLE pin = CreateFileW(
+        verbatimPrefix(full).c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (pin == INVALID_HANDLE_VALUE) {
+        error = lastError();
+        return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(pin, &info))
+        error = lastError();
+    else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        error = std::make_error_code(std::errc::not_a_directory);
+    else
+        error.clear();
+    if (error) {
+        CloseHandle(pin);
+        return nullptr;
+    }
+    return std::make_unique<Win32Folder>(full, pin, lockNameOf(info));
+}
+
 class Win32FileSystem final : public FileSystem {
 public:
     std::unique_ptr<Folder> openFolder(const std::string& prefix, std::error_code& error) override {
@@ -538,10 +591,7 @@ public:
             return nullptr;
         }
         error.clear();
-        const std::wstring lockName =
-            widen("Local\\velmora-pass-" + hex8(info.dwVolumeSerialNumber) + "-" +
-                  hex8(info.nFileIndexHigh) + hex8(info.nFileIndexLow));
-        return std::make_unique<Win32Folder>(full, pin, lockName);
+        return std::make_unique<Win32Folder>(full, pin, lockNameOf(info));
     }
 
 private:
