@@ -73,6 +73,24 @@ try:
     check("every file renamed", sorted(names) == [f"page{i:04d}.html" for i in range(FILES)],
           names[:3])
 
+    # A tree: the line names the folder being worked on, and counts the
+    # files done of those seen so far.
+    tree = os.path.join(scratch, "Tree")
+    os.makedirs(os.path.join(tree, "Sub", "Deeper"))
+    for folder in ("", "Sub", os.path.join("Sub", "Deeper")):
+        for i in range(FILES // 3):
+            open(os.path.join(tree, folder, f"Page{i:04d}.HTML"), "w").close()
+    said, status = run(tree, ["-r"], True)
+    check("exit status for a tree", status == 0, said)
+    lines = re.findall(rb"\r([0-9,]+) of ([0-9,]+) files, [0-9,]+ files/s: ([^\r]*)", said)
+    folders = {folder.rstrip(b" ") for _, _, folder in lines}
+    check("the folder being worked on named", any(f.endswith(b"/Tree/Sub/Deeper/")
+                                                  for f in folders), folders)
+    check("files done of those seen so far",
+          all(int(d.replace(b",", b"")) <= int(t.replace(b",", b"")) <= FILES
+              for d, t, _ in lines) and lines, said)
+    check("the line cleared at the end of a tree", re.search(rb"\r +\r$", said), said)
+
     for what, extra, on_terminal in (("in a pipe", [], False), ("with -q", ["-q"], True),
                                      ("with --quiet", ["--quiet"], True)):
         said, status = run(fresh_folder(scratch, what.replace(" ", "-")), extra, on_terminal)
