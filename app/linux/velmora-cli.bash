@@ -9,7 +9,7 @@ _velmora_cli() {
         fi
     done
     if ((options)) && [[ $cur == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W '-n --dry-run -u --undo -0 --null -q --quiet -h --help --version --' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W '-r --recursive --folders -x --one-file-system -n --dry-run -u --undo -0 --null -q --quiet -h --help --version --' -- "$cur")
     elif ((operands == 0)); then
         compopt -o filenames
         mapfile -t COMPREPLY < <(compgen -d -- "$cur")

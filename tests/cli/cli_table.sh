@@ -132,6 +132,8 @@ check "no mode" 2 "" "velmora-cli: missing mode: lower or upper\n$try_help" -- "
 check "no operand" 2 "" "velmora-cli: missing operand\n$try_help" --
 check "extra operand" 2 "" "velmora-cli: extra operand 'x'\n$try_help" -- "$(seen "$dir")" lower x
 check "unknown short option" 2 "" "velmora-cli: invalid option -- 'z'\n$try_help" -- -z "$(seen "$dir")" lower
+check "--folders needs -r" 2 "" "velmora-cli: --folders needs -r, --recursive\n$try_help" -- --folders "$(seen "$dir")" lower
+check "-x needs -r" 2 "" "velmora-cli: --one-file-system needs -r, --recursive\n$try_help" -- -x "$(seen "$dir")" lower
 check "unknown long option" 2 "" "velmora-cli: unrecognized option '--frobnicate'\n$try_help" \
     -- --frobnicate "$(seen "$dir")" lower
 [ -e "$dir/Index.HTML" ] || fail "a usage error renamed a file"
