@@ -5,6 +5,7 @@
 #include "engine/internal/folder_text.h"
 #include "engine/internal/pass_plan.h"
 #include "engine/internal/pass_record.h"
+#include "engine/internal/state_cache.h"
 #include "engine/internal/tree_walk.h"
 
 #include <string>
@@ -183,7 +184,9 @@ void runTreePass(std::string_view folderText, const TreeOptions& options, TreeSi
     auto top = openForPass(folderText, sink, fileSystem);
     if (!top)
         return;
-    TreeWalk walk(options, sink, fileSystem, *top);
+    // Each folder searches the state folder for its own records: read once.
+    CachingFileSystem cached(fileSystem);
+    TreeWalk walk(options, sink, cached, *top);
     walk.visit(std::move(top), {});
     walk.finish();
 }

@@ -32,9 +32,10 @@ if [ "$purpose" = art ]; then
 fi
 if [ "$purpose" = bench ]; then
     # The peers the benchmarks compare against, loop-mounted ext4, the network
-    # model's mounts and delays (strace), and instruction counts (valgrind).
+    # model's mounts and delays (strace), instruction counts (valgrind), and
+    # peak memory of a whole command (GNU time).
     packages+=(python3 e2fsprogs util-linux mount coreutils findutils rename mmv xvfb xauth
-               strace exfatprogs exfat-fuse openssh-server openssh-client sshfs valgrind)
+               strace exfatprogs exfat-fuse openssh-server openssh-client sshfs valgrind time)
 fi
 
 missing=()
