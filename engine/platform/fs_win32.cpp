@@ -172,12 +172,36 @@ public:
         // Without MOVEFILE_REPLACE_EXISTING the move refuses a name another
         // entry holds; a case-only change of the folder's own name goes
         // through.
-        if (MoveFileExW(pathOf(widen(from)).c_str(), pathOf(widen(to)).c_str(), 0))
+        const std::wstring source = pathOf(widen(from));
+        const std::wstring target = pathOf(widen(to));
+        if (!MoveFileExW(source.c_str(), target.c_str(), 0)) {
+            const DWORD failed = GetLastError();
+            if (failed == ERROR_ALREADY_EXISTS || failed == ERROR_FILE_EXISTS)
+                return RenameStatus::TargetExists;
+            return {RenameStatus::Failed, {static_cast<int>(failed), std::system_category()}};
+        }
+        if (from == to || !sameIgnoringAsciiCase(from, to) || spelledAs(target, to))
             return RenameStatus::Done;
-        const DWORD failed = GetLastError();
-        if (failed == ERROR_ALREADY_EXISTS || failed == ERROR_FILE_EXISTS)
-            return RenameStatus::TargetExists;
-        return {RenameStatus::Failed, {static_cast<int>(failed), std::system_category()}};
+        // Wine calls a case-only move done and keeps the old spelling: the
+        // folder goes by a name of its own and comes back under the new one.
+        const std::wstring own = pathOf(widen(to + ".velmora-respell-" + hex8(processId())));
+        if (!MoveFileExW(source.c_str(), own.c_str(), 0))
+            return {RenameStatus::Failed, lastError()};
+        if (MoveFileExW(own.c_str(), target.c_str(), 0))
+            return RenameStatus::Done;
+        const std::error_code error = lastError();
+        (void)MoveFileExW(own.c_str(), source.c_str(), 0);
+        return {RenameStatus::Failed, error};
+    }
+
+    // Whether the entry at `path` is listed as spelled in `name`.
+    static bool spelledAs(const std::wstring& path, const std::string& name) {
+        WIN32_FIND_DATAW data{};
+        const HANDLE found = FindFirstFileW(path.c_str(), &data);
+        if (found == INVALID_HANDLE_VALUE)
+            return false;
+        FindClose(found);
+        return narrow(data.cFileName) == name;
     }
 
     std::error_code list(const EntryVisitor& visit) override {

@@ -132,6 +132,20 @@ private:
             log("remove probe " + name);
             real_->removeProbeLeftover(name);
         }
+        // A folder below is hooked as its parent is.
+        std::unique_ptr<engine::platform::Folder> openChild(const std::string& name,
+                                                            std::error_code& error) override {
+            log("open " + name);
+            auto child = real_->openChild(name, error);
+            if (!child)
+                return nullptr;
+            return std::make_unique<HookedFolder>(owner_, std::move(child));
+        }
+        engine::platform::RenameResult renameFolder(const std::string& from,
+                                                    const std::string& to) override {
+            log("rename folder " + from + " " + to);
+            return hooked(from, to, [&] { return real_->renameFolder(from, to); });
+        }
 
     private:
         // A rename as the hooks have it: the hook runs first, then a refusal

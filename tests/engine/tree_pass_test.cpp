@@ -1,0 +1,94 @@
+// A pass over a tree where folders change under it: what the walk meets
+// between listing a folder and entering it.
+#include "engine/tree_pass.h"
+#include "engine/undo.h"
+#include "tests/engine/hooked_file_system.h"
+#include "tests/engine/state_folder.h"
+#include "tests/engine/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+namespace {
+
+struct TreeRecordingSink final : engine::TreeSink {
+    std::vector<std::string> rows;
+    std::vector<std::string> kept; // "NAME>NEW_NAME: error"
+    std::vector<std::string> entered;
+    void appendRow(std::string_view name) override { rows.emplace_back(name); }
+    void showList() override {}
+    void keptFile(const engine::KeptFile& file) override {
+        kept.push_back(std::string(file.name) + ">" + std::string(file.newName) + ": " +
+                       file.error.default_error_condition().message());
+    }
+    void enteringFolder(std::string_view relative) override { entered.emplace_back(relative); }
+};
+
+std::set<std::string> treeOf(const TempFolder& top) {
+    std::set<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(top.path()))
+        paths.insert(entry.path().lexically_relative(top.path()).string());
+    return paths;
+}
+
+// Two folders, each with a file; the first file renamed in either takes the
+// other folder away, or puts a link to a folder outside in its place: which
+// of the two is entered first is the listing's order, so both are named.
+struct Case {
+    const char* name;
+    bool link; // a link in its place, else nothing
+};
+
+class TreeChangesUnderThePass : public testing::TestWithParam<Case> {};
+
+TEST_P(TreeChangesUnderThePass, TheRestIsRenamedAndNothingOutsideIsTouched) {
+    OwnStateFolder state;
+    TempFolder outside;
+    outside.file("Far.TXT");
+    TempFolder top;
+    for (const char* folder : {"One", "Two"}) {
+        top.folder(folder);
+        top.file(std::string(folder) + "/" + folder + ".TXT");
+    }
+    HookedFileSystem fileSystem;
+    std::string changed;
+    fileSystem.beforeRename = [&](const std::string& from, const std::string&) {
+        if (!changed.empty() || (from != "One.TXT" && from != "Two.TXT"))
+            return;
+        changed = from == "One.TXT" ? "Two" : "One";
+        std::filesystem::remove_all(top / changed);
+        if (GetParam().link)
+            top.symlink(outside.path(), changed);
+    };
+    TreeRecordingSink sink;
+    engine::TreeOptions options;
+    options.folders = true;
+    engine::runTreePass(top.path(), options, sink, fileSystem);
+
+    ASSERT_FALSE(changed.empty());
+    const std::string stayed = changed == "One" ? "Two" : "One";
+    const std::string renamed = stayed == "One" ? "one" : "two";
+    std::set<std::string> expected{renamed, renamed + "/" + renamed + ".txt"};
+    if (GetParam().link) {
+        expected.insert(changed); // the link itself, untouched
+        EXPECT_TRUE(sink.kept.empty()) << sink.kept.front();
+    } else {
+        ASSERT_EQ(sink.kept.size(), 1u);
+        EXPECT_EQ(sink.kept[0], changed + "/>" + changed + "/: No such file or directory");
+    }
+    EXPECT_EQ(treeOf(top), expected);
+    EXPECT_EQ(treeOf(outside), std::set<std::string>{"Far.TXT"});
+    EXPECT_EQ(sink.rows, (std::vector<std::string>{stayed + "/" + renamed + ".txt", renamed}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folder, TreeChangesUnderThePass,
+                         testing::Values(Case{"removed", false}, Case{"made_a_link", true}),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+} // namespace
+} // namespace velmora::test
