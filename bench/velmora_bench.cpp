@@ -108,7 +108,7 @@ std::uint64_t enginePass(const char* dir) {
 }
 
 std::uint64_t engineCount(const char* dir) {
-    return static_cast<std::uint64_t>(velmora::engine::folderCount(dir));
+    return static_cast<std::uint64_t>(velmora::engine::folderCount(dir).count);
 }
 
 std::uint64_t bareCount(const char* dir) {

@@ -1,9 +1,9 @@
 #include "engine/dry_run.h"
 
 #include "engine/internal/case_map.h"
-#include "engine/internal/case_rename.h"
 #include "engine/internal/folder_text.h"
 #include "engine/internal/plain_files.h"
+#include "engine/internal/recovery.h"
 
 #include <optional>
 #include <unordered_map>

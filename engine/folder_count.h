@@ -14,12 +14,15 @@ namespace velmora::engine {
 // or unreadable folder, or an empty folder text, counts 0. Files under a
 // temporary name are not counted. While a renaming pass runs over the folder,
 // the count waits for it to end.
-std::int32_t folderCount(std::string_view folderText,
-                         platform::FileSystem& fileSystem = platform::nativeFileSystem());
+struct FolderCount {
+    std::int32_t count = 0;
+    // Why the folder could not be opened, locked or read to its end; the
+    // count is then 0. Empty for an empty folder text.
+    std::error_code error;
+};
 
-// The same, and why a folder counted 0 could not be opened or read to its
-// end, in `error` (cleared otherwise).
-std::int32_t folderCount(std::string_view folderText, std::error_code& error,
-                         platform::FileSystem& fileSystem = platform::nativeFileSystem());
+[[nodiscard]] FolderCount
+folderCount(std::string_view folderText,
+            platform::FileSystem& fileSystem = platform::nativeFileSystem());
 
 } // namespace velmora::engine

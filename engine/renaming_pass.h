@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kept_file.h"
 #include "engine/name_list.h"
 #include "engine/platform/file_system.h"
 
@@ -9,25 +10,6 @@
 #include <system_error>
 
 namespace velmora::engine {
-
-// Why a file kept its name.
-enum class KeptReason {
-    Taken,      // another entry holds the new name
-    Permission, // the system refused it to this user
-    ReadOnly,   // the file system is mounted or set read-only
-    Error,      // another error of the system, in `error`
-    Changed,    // an undo found another file, or none, where the pass left it
-};
-
-struct KeptFile {
-    std::string_view name;    // without any folder part
-    std::string_view newName; // the name it would have had
-    KeptReason reason;
-    std::error_code error; // the system's own word; empty for Taken
-};
-
-// The reason for a refusal the system gave as `error`.
-KeptReason keptReasonOf(std::error_code error);
 
 // Where a renaming pass reports the files it renamed.
 class RowSink {

@@ -5,9 +5,33 @@
 #include "engine/undo.h"
 #include "forms/pass_note.h"
 
+#include <exception>
 #include <utility>
 
 namespace velmora::forms {
+namespace {
+
+// An exception on the view's other thread would end the program there
+// without a word: it is caught, and thrown again on the window's thread
+// once done has put the window back.
+void runAsideCarrying(MainView& view, std::function<void()> work, std::function<void()> done) {
+    auto failure = std::make_shared<std::exception_ptr>();
+    view.runAside(
+        [work = std::move(work), failure] {
+            try {
+                work();
+            } catch (...) {
+                *failure = std::current_exception();
+            }
+        },
+        [done = std::move(done), failure] {
+            done();
+            if (*failure)
+                std::rethrow_exception(*failure);
+        });
+}
+
+} // namespace
 
 // Collects the renamed names away from the window, so that the list takes
 // them in one go on the window's thread; progress goes there by post. An
@@ -168,23 +192,22 @@ void TMainForm::count(const std::string& folder) {
         return;
     struct Count {
         std::string folder;
-        std::int32_t found = 0;
-        std::error_code unread{};
+        engine::FolderCount found{};
     };
     auto counted = std::make_shared<Count>(Count{folder});
     counting_ = true;
     view_.setBusy(true);
-    view_.runAside(
-        [counted] { counted->found = engine::folderCount(counted->folder, counted->unread); },
+    runAsideCarrying(
+        view_, [counted] { counted->found = engine::folderCount(counted->folder); },
         [this, counted] {
             counting_ = false;
             view_.setBusy(false);
             if (closedWhenDone())
                 return;
-            FoundCount = counted->found;
-            if (counted->unread) {
+            FoundCount = counted->found.count;
+            if (counted->found.error) {
                 PassTrouble trouble;
-                trouble.folderFailed(counted->unread);
+                trouble.folderFailed(counted->found.error);
                 view_.showNote(trouble.note());
             }
         });
@@ -221,7 +244,8 @@ void TMainForm::runAside(std::shared_ptr<Pass> pass, std::function<void(Pass&)> 
     view_.showNote({});
     view_.setBusy(true);
     pass_ = std::move(pass);
-    view_.runAside([pass = pass_, work = std::move(work)] { work(*pass); }, [this] { passDone(); });
+    runAsideCarrying(
+        view_, [pass = pass_, work = std::move(work)] { work(*pass); }, [this] { passDone(); });
 }
 
 void TMainForm::passDone() {

@@ -68,7 +68,9 @@ public:
 
     // Runs work away from the window's thread, so that the window goes on
     // painting and answering, then done on the window's thread. A view that
-    // has no other thread runs both at once.
+    // has no other thread runs both at once. The window logic gives work
+    // that throws nothing: what its command throws comes out of done, on
+    // the window's thread, where the face reports it as any handler's.
     virtual void runAside(std::function<void()> work, std::function<void()> done) {
         work();
         done();

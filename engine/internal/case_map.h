@@ -2,6 +2,8 @@
 // outside A-Z / a-z, including all bytes from 0x80 up, is copied unchanged.
 #pragma once
 
+#include "engine/internal/fence.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -29,17 +29,6 @@ std::uint32_t nextAttempt() {
 
 } // namespace
 
-KeptReason keptReasonOf(std::error_code error) {
-    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
-        return KeptReason::Permission;
-    if (error == std::errc::read_only_file_system)
-        return KeptReason::ReadOnly;
-    // A layer that knows beforehand that another entry answers to the name.
-    if (error == std::errc::file_exists)
-        return KeptReason::Taken;
-    return KeptReason::Error;
-}
-
 void CaseRenamer::keep(const platform::RenameResult& refused) {
     if (refused.status == RenameStatus::TargetExists)
         keep(KeptReason::Taken);
@@ -202,50 +191,6 @@ CaseRenamer::Outcome CaseRenamer::stepBack(const std::string& temporary, const s
     if (stranded_)
         stranded_(from, temporary, last.error);
     return Outcome::Stranded;
-}
-
-bool setAside(platform::Folder& folder, const std::string& temporary, const std::string& oldName,
-              const SetAsideReport& report) {
-    constexpr std::string_view kReason = "name taken";
-    constexpr int kCopies = 20;
-    for (int copy = 1; copy <= kCopies; ++copy) {
-        const std::string visible = setAsideName(oldName, kReason, copy);
-        const RenameStatus status = folder.renameNoReplace(temporary, visible).status;
-        if (status == RenameStatus::Done) {
-            if (report)
-                report(oldName, visible, kReason);
-            return true;
-        }
-        if (status == RenameStatus::Failed)
-            return false;
-    }
-    return false;
-}
-
-bool isLeftover(const platform::RawEntry& entry) {
-    // Asked of every listed name: most fail at their first byte.
-    return !entry.name.empty() && entry.name[0] == kTemporaryMark[0] &&
-           (entry.attributes & (platform::kDirectory | platform::kSystem)) == 0 &&
-           parseTemporaryName(entry.name).has_value();
-}
-
-std::size_t recoverLeftovers(platform::Folder& folder, const std::vector<std::string>& leftovers,
-                             const SetAsideReport& report) {
-    std::size_t placed = 0;
-    for (const std::string& temporary : leftovers) {
-        const auto leftover = parseTemporaryName(temporary);
-        if (!leftover)
-            continue;
-        const std::string newName = caseFor(leftover->oldName, leftover->lowerMode);
-        const RenameStatus status = folder.renameNoReplace(temporary, newName).status;
-        if (status == RenameStatus::Done ||
-            (status == RenameStatus::TargetExists &&
-             folder.finishInterrupted(temporary, newName) == RenameStatus::Done) ||
-            folder.renameNoReplace(temporary, leftover->oldName) == RenameStatus::Done ||
-            setAside(folder, temporary, leftover->oldName, report))
-            ++placed;
-    }
-    return placed;
 }
 
 } // namespace velmora::engine

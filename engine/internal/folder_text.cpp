@@ -1,6 +1,6 @@
 #include "engine/internal/folder_text.h"
 
-#include "engine/platform/file_system.h"
+#include "engine/internal/temporary_name.h"
 
 namespace velmora::engine {
 
@@ -11,6 +11,20 @@ std::string folderPrefix(std::string_view folderText) {
     if (prefix.empty() || prefix.back() != platform::kSeparator)
         prefix += platform::kSeparator;
     return prefix;
+}
+
+std::unique_ptr<platform::Folder> openForPass(std::string_view folderText, RowSink& sink,
+                                              platform::FileSystem& fileSystem) {
+    if (folderText.empty())
+        return nullptr;
+    std::error_code error;
+    auto folder = fileSystem.openFolder(folderPrefix(folderText), error);
+    if (!folder) {
+        sink.folderFailed(error);
+        return nullptr;
+    }
+    folder->knowOwnNames(&isOwnName);
+    return folder;
 }
 
 } // namespace velmora::engine

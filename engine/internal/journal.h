@@ -24,6 +24,7 @@
 //   'E' end:     renamed u32, complete u8 (0 when stopped or recovered)
 #pragma once
 
+#include "engine/internal/fence.h"
 #include "engine/platform/file_system.h"
 
 #include <cstdint>

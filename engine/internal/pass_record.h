@@ -2,6 +2,7 @@
 // folder, and the search of the records kept there.
 #pragma once
 
+#include "engine/internal/fence.h"
 #include "engine/internal/journal.h"
 #include "engine/platform/file_system.h"
 

@@ -3,8 +3,8 @@
 // system entries and volume labels are skipped.
 #pragma once
 
+#include "engine/internal/fence.h"
 #include "engine/platform/file_system.h"
-#include "engine/renaming_pass.h"
 
 #include <cstdint>
 #include <string_view>
@@ -33,11 +33,5 @@ bool listPlainFiles(platform::Folder& folder, Visit&& visit, std::error_code* er
         *error = failed;
     return !failed;
 }
-
-// Opens the folder a folder text names, for a pass or a dry run over it, or
-// tells the sink why it cannot. An empty text would otherwise name the root
-// folder: it opens nothing and tells nothing.
-std::unique_ptr<platform::Folder> openForPass(std::string_view folderText, RowSink& sink,
-                                              platform::FileSystem& fileSystem);
 
 } // namespace velmora::engine

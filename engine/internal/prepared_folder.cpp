@@ -1,7 +1,9 @@
 #include "engine/internal/prepared_folder.h"
 
+#include "engine/internal/folder_text.h"
 #include "engine/internal/plain_files.h"
 #include "engine/internal/record_recovery.h"
+#include "engine/internal/recovery.h"
 
 namespace velmora::engine {
 namespace {
@@ -61,9 +63,14 @@ bool prepareFolder(std::string_view folderText, RowSink& sink, platform::FileSys
     prepared.folder = openForPass(folderText, sink, fileSystem);
     if (!prepared.folder)
         return false;
-    // Without the lock the pass still loses nothing, as its temporary names
-    // and records are its own; it may only settle another pass's work early.
-    (void)prepared.folder->lockForPass();
+    // Where the file system offers no lock the pass runs without one (see
+    // LockStatus); a lock that exists but cannot be had may mean another
+    // pass is running, so this one does not start.
+    if (const platform::LockResult lock = prepared.folder->lockForPass();
+        lock.status == platform::LockStatus::Failed) {
+        sink.folderFailed(lock.error);
+        return false;
+    }
     prepared.state = fileSystem.openStateFiles(prepared.stateError);
     if (prepared.state)
         settleInterruptedRecords(*prepared.folder, *prepared.state);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/internal/case_rename.h"
+#include "engine/internal/fence.h"
 #include "engine/name_list.h"
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
@@ -30,8 +31,8 @@ struct PreparedFolder {
 
 // Opens the folder that the text names, waits for its lock, settles what
 // killed passes and undos left, and lists it. False, with the failure told
-// to the sink (folderFailed), where the folder cannot be opened or read; an
-// empty text opens nothing and tells nothing.
+// to the sink (folderFailed), where the folder cannot be opened, locked or
+// read; an empty text opens nothing and tells nothing.
 bool prepareFolder(std::string_view folderText, RowSink& sink, platform::FileSystem& fileSystem,
                    PreparedFolder& prepared);
 

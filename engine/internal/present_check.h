@@ -2,6 +2,7 @@
 // against the names the renamed files should have now.
 #pragma once
 
+#include "engine/internal/fence.h"
 #include "engine/name_list.h"
 #include "engine/platform/file_system.h"
 

@@ -2,8 +2,9 @@
 // left halfway, before a new pass or undo starts there.
 #pragma once
 
-#include "engine/internal/case_rename.h"
+#include "engine/internal/fence.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/state_files.h"
 
 namespace velmora::engine {
 

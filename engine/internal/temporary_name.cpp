@@ -1,10 +1,13 @@
 #include "engine/internal/temporary_name.h"
 
+#include "engine/platform/hex8.h"
+
 #include <charconv>
-#include <cstdio>
 
 namespace velmora::engine {
 namespace {
+
+using platform::hex8;
 
 constexpr std::string_view kMark = kTemporaryMark;
 
@@ -15,12 +18,6 @@ std::uint32_t fnv1a(std::string_view text) {
         hash *= 16777619u;
     }
     return hash;
-}
-
-std::string hex8(std::uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08x", value);
-    return text;
 }
 
 } // namespace

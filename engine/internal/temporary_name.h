@@ -12,6 +12,8 @@
 // the count and the pass leave out every name that parses as one.
 #pragma once
 
+#include "engine/internal/fence.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +39,13 @@ struct Leftover {
 // What a temporary name carries, or null for any other name, and for one
 // whose carried name no file can have.
 std::optional<Leftover> parseTemporaryName(std::string_view name);
+
+// Whether `name` is a temporary name, one that only a pass makes, so that no
+// other program holds it. Asked of every listed name: most fail at their
+// first byte.
+inline bool isOwnName(std::string_view name) {
+    return !name.empty() && name[0] == kTemporaryMark[0] && parseTemporaryName(name).has_value();
+}
 
 // Whether a file in a folder can have this name: not empty, "." or "..",
 // no separator or NUL, at most kMaxNameBytes.

@@ -68,7 +68,7 @@ enum class RenameStatus {
 };
 
 // A rename's outcome, with the system's error when it failed.
-struct RenameResult {
+struct [[nodiscard]] RenameResult {
     RenameStatus status;
     std::error_code error;
 
@@ -104,6 +104,28 @@ public:
     virtual void made(const std::string& name, const FileIdentity& identity) = 0;
 };
 
+// What taking a folder's lock for a pass came to.
+enum class LockStatus {
+    Held,
+    // The file system has no lock to give on a folder (an NFS client takes
+    // one only on a file open for writing): the pass runs unlocked, as it
+    // always has there. It loses nothing, as its temporary names and
+    // records are its own, but two passes at once may settle each other's
+    // work early.
+    NotOffered,
+    // A lock exists but could not be had, in `error`: the pass must not run,
+    // as another may be running.
+    Failed,
+};
+
+struct [[nodiscard]] LockResult {
+    LockStatus status;
+    std::error_code error;
+};
+
+// Whether a name is one that only a pass makes.
+using OwnNameCheck = bool (*)(std::string_view name);
+
 // Whether two names of a folder resolve to one file, as far as the file
 // system tells at this moment.
 enum class SameFile {
@@ -129,18 +151,21 @@ public:
     // entry, "." and ".." included, in the file system's order. Returns the
     // error if the folder could not be read to its end (so a value that tests
     // true means failure); the entries visited before the error were real.
-    virtual std::error_code list(const EntryVisitor& visit) = 0;
+    [[nodiscard]] virtual std::error_code list(const EntryVisitor& visit) = 0;
 
     // The same, but an entry whose type the listing leaves out (sshfs gives
     // none) is not looked at: it comes as a plain file, hidden where its
     // name begins with a dot. For a check of names the pass just gave.
-    virtual std::error_code listNames(const EntryVisitor& visit) { return list(visit); }
+    [[nodiscard]] virtual std::error_code listNames(const EntryVisitor& visit) {
+        return list(visit);
+    }
 
     // Renames `from` to `to`, never replacing another entry. Where the file
     // system has no refusing rename, it links `to` and removes `from`; where
     // it has no links either, it creates `to` exclusively as a placeholder
     // and renames over it (see fs_posix.cpp for the gap that remains).
-    virtual RenameResult renameNoReplace(const std::string& from, const std::string& to) = 0;
+    [[nodiscard]] virtual RenameResult renameNoReplace(const std::string& from,
+                                                       const std::string& to) = 0;
 
     // Whether renameNoReplace is carried out by one refusing call. False
     // means two or three calls: a pass killed between them may leave a file
@@ -148,15 +173,15 @@ public:
     // temporary name there.
     virtual bool refusesAtomically() = 0;
 
-    virtual SameFile sameFile(const std::string& a, const std::string& b) = 0;
+    [[nodiscard]] virtual SameFile sameFile(const std::string& a, const std::string& b) = 0;
 
     // Renames `from` to `to`, which the caller has just found to resolve to
     // `from` itself: a case-only change of spelling in one step.
-    virtual RenameResult respell(const std::string& from, const std::string& to) = 0;
+    [[nodiscard]] virtual RenameResult respell(const std::string& from, const std::string& to) = 0;
 
     // Waits until no other renaming pass over this folder runs, and keeps
-    // them out until the folder is closed. The error if no lock can be had.
-    virtual std::error_code lockForPass() = 0;
+    // them out until the folder is closed (see LockResult).
+    [[nodiscard]] virtual LockResult lockForPass() = 0;
 
     // What the file system offers, learned once per pass. The defaults suit
     // a system with a refusing rename and a writable folder.
@@ -168,7 +193,8 @@ public:
     // Renames `from` to a name that only this pass makes (a temporary name),
     // so no other program can hold it: where the rename cannot refuse, one
     // plain call does.
-    virtual RenameResult renameToOwnName(const std::string& from, const std::string& to) {
+    [[nodiscard]] virtual RenameResult renameToOwnName(const std::string& from,
+                                                       const std::string& to) {
         return renameNoReplace(from, to);
     }
 
@@ -177,8 +203,8 @@ public:
     // proven a second name of the same file, or holds the same bytes; takes
     // `to` where it is an empty placeholder that only such a pass leaves.
     // Failed leaves both as they are.
-    virtual RenameResult finishInterrupted(const std::string& /*temporary*/,
-                                           const std::string& /*to*/) {
+    [[nodiscard]] virtual RenameResult finishInterrupted(const std::string& /*temporary*/,
+                                                         const std::string& /*to*/) {
         return RenameStatus::Failed;
     }
 
@@ -211,8 +237,8 @@ public:
 
     // Removes `name` only if it is still the plain file `expected` names
     // (its number where numbersFilesStably, its size and time always).
-    virtual RenameResult removeIfSame(const std::string& /*name*/,
-                                      const FileIdentity& /*expected*/) {
+    [[nodiscard]] virtual RenameResult removeIfSame(const std::string& /*name*/,
+                                                    const FileIdentity& /*expected*/) {
         return RenameStatus::Failed;
     }
 
@@ -233,6 +259,12 @@ public:
     // Where the next placeholders are told; null for nowhere.
     virtual void watchPlaceholders(PlaceholderWatch* /*watch*/) {}
 
+    // How the engine tells a name of the pass's own (a temporary name) from
+    // a user's: a layer that checks a user's file before renaming it, or
+    // shows a file again once back from such a name, asks it. Until told,
+    // every name is a user's.
+    virtual void knowOwnNames(OwnNameCheck /*isOwnName*/) {}
+
     // Removes a folder that a probe of a killed pass left, named `name`
     // (see isProbeLeftover), with the probe's own files in it; anything
     // else in it stays, and so does the folder then.
@@ -246,16 +278,11 @@ public:
     // Opens the folder named by a folder prefix (a folder text ending in the
     // separator). Returns null, and sets `error`, if it is missing,
     // unreadable or not a folder.
-    virtual std::unique_ptr<Folder> openFolder(const std::string& prefix,
-                                               std::error_code& error) = 0;
-
-    std::unique_ptr<Folder> openFolder(const std::string& prefix) {
-        std::error_code ignored;
-        return openFolder(prefix, ignored);
-    }
+    [[nodiscard]] virtual std::unique_ptr<Folder> openFolder(const std::string& prefix,
+                                                             std::error_code& error) = 0;
 
     // Where the records of passes live (state_files.h).
-    virtual std::unique_ptr<StateFiles> openStateFiles(std::error_code& error) {
+    [[nodiscard]] virtual std::unique_ptr<StateFiles> openStateFiles(std::error_code& error) {
         return platform::openStateFiles(error);
     }
 };

@@ -232,14 +232,22 @@ public:
                    : RenameResult(RenameStatus::Failed, lastError());
     }
 
-    std::error_code lockForPass() override {
+    LockResult lockForPass() override {
         // The lock goes with the descriptor, so closing the folder (or the
         // process dying) releases it.
         int result = 0;
         do
             result = flock(fd_, LOCK_EX);
         while (result != 0 && errno == EINTR);
-        return result == 0 ? std::error_code() : lastError();
+        if (result == 0)
+            return {LockStatus::Held, {}};
+        // NFS takes a lock only on a file open for writing (EBADF, or ENOLCK
+        // without its lock service); a file system with no locks at all
+        // refuses the call itself.
+        const int refused = errno;
+        const bool notOffered =
+            refused == EBADF || refused == ENOLCK || refused == EINVAL || refused == EOPNOTSUPP;
+        return {notOffered ? LockStatus::NotOffered : LockStatus::Failed, lastError()};
     }
 
     bool writable() override { return !writeRefusal(); }

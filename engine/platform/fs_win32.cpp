@@ -5,8 +5,8 @@
 // without delete sharing: while it is open nobody can move, rename or remove
 // it, the path keeps naming the same folder, and no name is trimmed or taken
 // for a device on the way.
-#include "engine/internal/temporary_name.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/hex8.h"
 #include "engine/platform/name_errors.h"
 #include "engine/platform/win32_names.h"
 #include "engine/platform/win32_paths.h"
@@ -46,14 +46,6 @@ bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
             return false;
     }
     return true;
-}
-
-// Eight lower-case hexadecimal digits, as the lock names have always had.
-std::wstring hex8(DWORD value) {
-    std::wstring text(8, L'0');
-    for (int i = 7; i >= 0; --i, value >>= 4)
-        text[static_cast<std::size_t>(i)] = L"0123456789abcdef"[value & 0xF];
-    return text;
 }
 
 // Identifies a file by its volume and index, whatever spelling reached it.
@@ -178,7 +170,7 @@ public:
         // A temporary name is the pass's own, checked when the file went
         // there; any other is the user's, checked now.
         HANDLE file = INVALID_HANDLE_VALUE;
-        const bool fromTemporary = parseTemporaryName(from).has_value();
+        const bool fromTemporary = isOwnName_(from);
         if (fromTemporary) {
             file = openEntry(pathOf(widen(from)), DELETE | FILE_READ_ATTRIBUTES);
             if (file == INVALID_HANDLE_VALUE)
@@ -188,7 +180,7 @@ public:
             return {RenameStatus::Failed, refused};
         }
         const RenameResult result = renameChecked(file, from, to);
-        if (fromTemporary && result == RenameStatus::Done && !parseTemporaryName(to))
+        if (fromTemporary && result == RenameStatus::Done && !isOwnName_(to))
             showAgain(file, pathOf(widen(to)));
         CloseHandle(file);
         return result;
@@ -225,19 +217,23 @@ public:
         return renameNoReplace(from, to);
     }
 
-    std::error_code lockForPass() override {
+    void knowOwnNames(OwnNameCheck isOwnName) override { isOwnName_ = isOwnName; }
+
+    LockResult lockForPass() override {
         // A named mutex per folder, known by its volume and index: released
         // when the folder is closed, or by the system if the process dies.
+        // Every volume offers one, so a failure means it could not be had
+        // (another object holds the name).
         lock_ = CreateMutexW(nullptr, FALSE, lockName_.c_str());
         if (lock_ == nullptr)
-            return lastError();
+            return {LockStatus::Failed, lastError()};
         const DWORD waited = WaitForSingleObject(lock_, INFINITE);
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
-            return {};
+            return {LockStatus::Held, {}};
         const std::error_code error = lastError();
         CloseHandle(lock_);
         lock_ = nullptr;
-        return error;
+        return {LockStatus::Failed, error};
     }
 
     std::error_code identify(const std::string& name, FileIdentity& identity) override {
@@ -489,6 +485,8 @@ private:
     Learned stableNumbers_ = Learned::Unknown;
     std::optional<std::wstring> finalFolder_; // ends in a backslash; empty if unknown
     std::optional<NameTwins> twins_;
+    // Every name is a user's until the engine says how to tell its own.
+    OwnNameCheck isOwnName_ = [](std::string_view) { return false; };
 };
 
 // Opens a folder to be held for a pass: listed, and neither moved nor
@@ -540,8 +538,9 @@ public:
             return nullptr;
         }
         error.clear();
-        const std::wstring lockName = L"Local\\velmora-pass-" + hex8(info.dwVolumeSerialNumber) +
-                                      L"-" + hex8(info.nFileIndexHigh) + hex8(info.nFileIndexLow);
+        const std::wstring lockName =
+            widen("Local\\velmora-pass-" + hex8(info.dwVolumeSerialNumber) + "-" +
+                  hex8(info.nFileIndexHigh) + hex8(info.nFileIndexLow));
         return std::make_unique<Win32Folder>(full, pin, lockName);
     }
 

@@ -42,7 +42,8 @@ public:
     // Starts the file `name` as a careful database does: what is appended
     // goes to a hidden file beside it until commit(). Null and the error if
     // it cannot be made.
-    virtual std::unique_ptr<RecordFile> create(const std::string& name, std::error_code& error) = 0;
+    [[nodiscard]] virtual std::unique_ptr<RecordFile> create(const std::string& name,
+                                                             std::error_code& error) = 0;
 
     // Reads up to `size` bytes from the end of the file.
     [[nodiscard]] virtual std::error_code readEnd(const std::string& name, std::size_t size,
@@ -53,8 +54,8 @@ public:
         return error;
     }
 
-    virtual std::unique_ptr<RecordFile> openToAppend(const std::string& name,
-                                                     std::error_code& error) = 0;
+    [[nodiscard]] virtual std::unique_ptr<RecordFile> openToAppend(const std::string& name,
+                                                                   std::error_code& error) = 0;
 
     [[nodiscard]] virtual std::error_code remove(const std::string& name) = 0;
 };
@@ -62,6 +63,6 @@ public:
 // Opens the state folder, making it if missing: $XDG_STATE_HOME/velmora
 // (an absolute XDG_STATE_HOME only), else ~/.local/state/velmora; on Windows
 // %LOCALAPPDATA%\Velmora. Null and the error if it cannot be had.
-std::unique_ptr<StateFiles> openStateFiles(std::error_code& error);
+[[nodiscard]] std::unique_ptr<StateFiles> openStateFiles(std::error_code& error);
 
 } // namespace velmora::engine::platform

@@ -53,7 +53,7 @@ public:
     RenameResult respell(const std::string&, const std::string&) override {
         return RenameStatus::Failed;
     }
-    std::error_code lockForPass() override { return {}; }
+    platform::LockResult lockForPass() override { return {platform::LockStatus::Held, {}}; }
 
 private:
     std::vector<std::vector<std::string>> listings_;
@@ -65,7 +65,6 @@ class ScriptedFileSystem final : public platform::FileSystem {
 public:
     ScriptedFileSystem(std::vector<std::vector<std::string>> listings, std::set<std::string> taken)
         : listings_(std::move(listings)), taken_(std::move(taken)) {}
-    using platform::FileSystem::openFolder;
     std::unique_ptr<platform::Folder> openFolder(const std::string&,
                                                  std::error_code& error) override {
         error.clear();

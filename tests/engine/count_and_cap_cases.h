@@ -48,8 +48,11 @@ TYPED_TEST_P(CountAndCap, CountsPlainFilesWithOneCountingZero) {
         dir.addSkippedEntries();
         for (const auto& name : row.files)
             dir.file(name);
-        EXPECT_EQ(engine::folderCount(dir.path()), row.count);
-        EXPECT_EQ(engine::folderCount(dir.path() + engine::platform::kSeparator), row.count);
+        for (const std::string& text : {dir.path(), dir.path() + engine::platform::kSeparator}) {
+            const engine::FolderCount counted = engine::folderCount(text);
+            EXPECT_EQ(counted.count, row.count);
+            EXPECT_FALSE(counted.error) << counted.error.message();
+        }
     }
 }
 
@@ -59,7 +62,9 @@ TYPED_TEST_P(CountAndCap, MissingFolderOrAFileCountsZeroAndRenamesNothing) {
     dir.file("B.TXT");
     for (const std::string& text : {dir / "Missing", dir / "A.TXT"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(engine::folderCount(text), 0);
+        const engine::FolderCount counted = engine::folderCount(text);
+        EXPECT_EQ(counted.count, 0);
+        EXPECT_TRUE(counted.error) << "the window says why";
         RecordingSink sink;
         engine::runRenamingPass(text, true, 0, sink);
         EXPECT_TRUE(sink.events.empty());
@@ -76,15 +81,16 @@ TYPED_TEST_P(CountAndCap, EmptyTextNeverReachesRootOrWorkingFolder) {
     // Any folder opened for an empty text fails the test, whatever the root
     // or the working folder holds, and is refused: nothing is renamed.
     NoFolderFileSystem none;
-    const std::int32_t empty = engine::folderCount("", none);
+    const engine::FolderCount empty = engine::folderCount("", none);
     RecordingSink pass;
     engine::runRenamingPass("", true, 0, pass, none);
     RecordingSink dryRun;
     engine::runDryRun("", true, 0, dryRun, none);
-    const std::int32_t working = engine::folderCount(".");
+    const std::int32_t working = engine::folderCount(".").count;
     std::filesystem::current_path(previous);
     EXPECT_EQ(none.opened, std::vector<std::string>{});
-    EXPECT_EQ(empty, 0);
+    EXPECT_EQ(empty.count, 0);
+    EXPECT_FALSE(empty.error) << "an empty text is no failure";
     for (const RecordingSink* sink : {&pass, &dryRun}) {
         EXPECT_EQ(sink->events, std::vector<std::string>{});
         EXPECT_EQ(sink->kept, std::vector<std::string>{});

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     // fail with theirs when set.
     std::map<std::string, std::error_code> refuseRenameFrom;
     std::error_code refuseOpen;
+    // What taking the folder's lock comes to, instead of the system's lock.
+    std::optional<engine::platform::LockResult> lockAnswer;
     std::error_code refuseList;
     // Asked before each entry of each listing (both counted from 0): true
     // ends that listing there with an error.
@@ -34,7 +37,6 @@ public:
     // "same A B", "finish TEMPORARY TO" and "lock" per call.
     std::vector<std::string> calls;
 
-    using engine::platform::FileSystem::openFolder;
     std::unique_ptr<engine::platform::Folder> openFolder(const std::string& prefix,
                                                          std::error_code& error) override {
         if (refuseOpen) {
@@ -86,8 +88,10 @@ private:
             log("respell " + from + " " + to);
             return hooked(from, to, [&] { return real_->respell(from, to); });
         }
-        std::error_code lockForPass() override {
+        engine::platform::LockResult lockForPass() override {
             log("lock");
+            if (owner_.lockAnswer)
+                return *owner_.lockAnswer;
             return real_->lockForPass();
         }
         bool writable() override { return real_->writable(); }
@@ -120,6 +124,9 @@ private:
         bool respellsInOneStep() override { return real_->respellsInOneStep(); }
         void watchPlaceholders(engine::platform::PlaceholderWatch* watch) override {
             real_->watchPlaceholders(watch);
+        }
+        void knowOwnNames(engine::platform::OwnNameCheck isOwnName) override {
+            real_->knowOwnNames(isOwnName);
         }
         void removeProbeLeftover(const std::string& name) override {
             log("remove probe " + name);

@@ -253,7 +253,7 @@ TEST_P(MountedTest, KillAtRandomMomentsThenOneMorePassLosesNothing) {
     // give it: the files that recovery brings back must not fall outside.
     const auto before = test::namesByContents(dir);
     RecordingSink sink;
-    runRenamingPass(dir.path(), true, folderCount(dir.path()), sink);
+    runRenamingPass(dir.path(), true, folderCount(dir.path()).count, sink);
     total.add(checkFolder(dir, files, &sink.rows, true, &before));
     // Each file under its new name; or, where a kill left an empty
     // placeholder that no record shows as the pass's own (a kill between
@@ -403,7 +403,7 @@ TEST_P(ReadOnlyTest, NothingChangesAndNoRowIsGiven) {
         now.insert("..");
         EXPECT_EQ(now, names);
     }
-    EXPECT_EQ(folderCount(folder), 3);
+    EXPECT_EQ(folderCount(folder).count, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, ReadOnlyTest, testing::ValuesIn(test::readOnlyTable()),

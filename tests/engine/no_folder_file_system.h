@@ -19,7 +19,6 @@ public:
     // The prefix of every folder asked for.
     std::vector<std::string> opened;
 
-    using engine::platform::FileSystem::openFolder;
     std::unique_ptr<engine::platform::Folder> openFolder(const std::string& prefix,
                                                          std::error_code& error) override {
         opened.push_back(prefix);

@@ -142,7 +142,7 @@ TEST(PassHooks, LeftoverBroughtBackRaisesTheCapByOne) {
     dir.write(*temporaryName("D.TXT", true, 4000000, 1), "D.TXT");
     // The count leaves the temporary name out; the pass brings it back and
     // renames all four within that cap.
-    const std::int32_t count = folderCount(dir.path());
+    const std::int32_t count = folderCount(dir.path()).count;
     EXPECT_EQ(count, 3);
     RecordingSink sink;
     runRenamingPass(dir.path(), true, count, sink);

@@ -1,5 +1,6 @@
 #include "engine/internal/folder_text.h"
 #include "engine/internal/plain_files.h"
+#include "tests/engine/open_folder.h"
 #include "tests/engine/temp_folder.h"
 
 #include "tests/engine/case_name.h"
@@ -15,7 +16,7 @@ using engine::listPlainFiles;
 
 std::vector<std::string> searchAll(const std::string& folderText) {
     std::vector<std::string> names;
-    const auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(folderText));
+    const auto folder = openFolder(folderText);
     if (!folder)
         return names;
     EXPECT_TRUE(listPlainFiles(*folder, [&](std::string_view name) { names.emplace_back(name); }));

@@ -15,7 +15,9 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,17 +52,26 @@ public:
     void setBusy(bool busy) override { log(busy ? "busy" : "idle"); }
     void showNote(const std::string& text) override { note_ = text; }
     const std::string& shownNote() const { return note_; }
-    // Runs a pass at once, or holds it until finish() while holding.
+    // Runs a pass at once, or holds it until finish() while holding. The
+    // work runs on a thread of its own, as in the faces, where an exception
+    // that escaped it would end the program.
     void runAside(std::function<void()> work, std::function<void()> done) override {
         if (!hold_) {
-            work();
+            std::thread(std::move(work)).join();
             done();
             return;
         }
         work_ = std::move(work);
         done_ = std::move(done);
     }
-    void post(std::function<void()> task) override { task(); }
+    // A post that fails, as one that cannot queue its task would, throws
+    // `failure` where one is set.
+    void post(std::function<void()> task) override {
+        if (!postFailure_.empty())
+            throw std::runtime_error(postFailure_);
+        task();
+    }
+    void failPosts(const std::string& failure) { postFailure_ = failure; }
     // "DONE/TOTAL" per report, "-" where the progress is taken away.
     void showProgress(std::size_t done, std::size_t total) override {
         progress_ +=
@@ -71,7 +82,7 @@ public:
     void finish() {
         hold_ = false;
         if (work_)
-            std::exchange(work_, nullptr)();
+            std::thread(std::exchange(work_, nullptr)).join();
         if (done_)
             std::exchange(done_, nullptr)();
     }
@@ -113,6 +124,7 @@ private:
     std::string progress_;
     std::string note_;
     bool hold_ = false;
+    std::string postFailure_;
     std::function<void()> work_;
     std::function<void()> done_;
 };
@@ -630,6 +642,41 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, MainLogic, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& row) { return row.param.name; });
+
+// What a command running aside throws leaves its thread: it comes out of
+// the handler's end on the window's thread, as any handler's exception
+// does, after the window is put back; the window then goes on. (A pass
+// posts its progress from its thread, so a failing post throws there.)
+TEST(MainLogicAside, ExceptionOnTheWorkThreadIsThrownOnTheWindowThread) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held until finish" : "run at once");
+        const Folders folders;
+        FakeMainView view;
+        velmora::forms::TMainForm form(view);
+        form.FormActivate();
+        view.setFolderText(folders.expand("$site"));
+        view.failPosts("no room for the progress");
+        if (held)
+            view.hold();
+        form.RenameInMouseMove();
+        try {
+            form.RenameAcClick();
+            if (held)
+                view.finish();
+            ADD_FAILURE() << "nothing was thrown on the window's thread";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "no room for the progress");
+        }
+        EXPECT_FALSE(form.commandRunning());
+        EXPECT_EQ(view.calls(), "busy idle forget");
+        EXPECT_EQ(view.progress(), "-");
+
+        view.failPosts({});
+        form.RenameInMouseMove();
+        form.RenameAcClick();
+        EXPECT_EQ(view.sortedRows(), (std::vector<std::string>{"a.txt", "b.txt", "cc.txt"}));
+    }
+}
 
 class FakeAboutView final : public velmora::forms::AboutView {
 public:

@@ -3,6 +3,7 @@
 #include "engine/internal/folder_text.h"
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
+#include "tests/engine/open_folder.h"
 #include "tests/windows/win_folder.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ protected:
 };
 
 TEST_F(AttributeFolder, ListingReportsOnlyTheKnownBits) {
-    auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+    auto folder = openFolder(dir.path());
     ASSERT_NE(folder, nullptr);
     std::map<std::string, std::uint32_t> seen;
     ASSERT_FALSE(folder->list([&](const engine::platform::RawEntry& entry) {
@@ -50,7 +51,7 @@ TEST_F(AttributeFolder, ListingReportsOnlyTheKnownBits) {
 }
 
 TEST_F(AttributeFolder, CountAndPassTakeOnlyPlainFiles) {
-    EXPECT_EQ(folderCount(dir.path()), 2);
+    EXPECT_EQ(folderCount(dir.path()).count, 2);
 
     RecordingSink sink;
     runRenamingPass(dir.path(), true, 0, sink);

@@ -2,6 +2,7 @@
 #include "engine/folder_count.h"
 #include "engine/internal/folder_text.h"
 #include "engine/platform/file_system.h"
+#include "tests/engine/open_folder.h"
 #include "tests/windows/win_folder.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST(WindowsListing, ListsNamesWithAndWithoutADot) {
     for (const char* name : {"A.TXT", "NoDot", ".profile", "Two.Dots.Txt"})
         dir.file(name);
     dir.folder("Sub");
-    auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+    auto folder = openFolder(dir.path());
     ASSERT_NE(folder, nullptr);
     std::set<std::string> listed;
     ASSERT_FALSE(folder->list(
@@ -57,7 +58,7 @@ TEST_P(FolderTextReachesFolderTest, CountsItsFiles) {
     WinFolder dir;
     dir.file("A.TXT");
     dir.file("NoDot");
-    EXPECT_EQ(folderCount(dir.path() + GetParam()), 2);
+    EXPECT_EQ(folderCount(dir.path() + GetParam()).count, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, FolderTextReachesFolderTest, testing::Values("", "\\", "/"),
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, FolderTextReachesFolderTest, testing::Values("
 
 TEST(DriveRoot, OpensAndLists) {
     const std::string drive = WinFolder().path().substr(0, 2); // "Z:" under Wine
-    auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(drive + "\\"));
+    auto folder = openFolder(drive + "\\");
     ASSERT_NE(folder, nullptr);
     int entries = 0;
     ASSERT_FALSE(folder->list([&](const engine::platform::RawEntry&) { ++entries; }));
@@ -80,10 +81,13 @@ TEST(DriveRoot, OpensAndLists) {
 TEST(MissingFolder, OpensAsNull) {
     WinFolder dir;
     dir.file("Plain.TXT");
-    auto& fileSystem = engine::platform::nativeFileSystem();
-    EXPECT_EQ(fileSystem.openFolder(folderPrefix(dir / "Gone")), nullptr);
-    EXPECT_EQ(fileSystem.openFolder(folderPrefix(dir / "Plain.TXT")), nullptr) << "a file";
-    EXPECT_NE(fileSystem.openFolder(folderPrefix(dir.path())), nullptr);
+    std::error_code error;
+    EXPECT_EQ(openFolder(dir / "Gone", &error), nullptr);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(openFolder(dir / "Plain.TXT", &error), nullptr) << "a file";
+    EXPECT_TRUE(error);
+    EXPECT_NE(openFolder(dir.path(), &error), nullptr);
+    EXPECT_FALSE(error) << error.message();
 }
 
 // Renames name the folder by its path, so the path must keep naming the
@@ -93,7 +97,7 @@ TEST(OpenFolder, CannotBeMovedAway) {
     dir.folder("Site");
     dir.file("Site\\Index.HTML");
     {
-        auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir / "Site"));
+        auto folder = openFolder(dir / "Site");
         ASSERT_NE(folder, nullptr);
         EXPECT_FALSE(MoveFileA((dir / "Site").c_str(), (dir / "Moved").c_str()));
         EXPECT_EQ(folder->renameNoReplace("Index.HTML", "Page.HTML"),

@@ -5,6 +5,7 @@
 #include "engine/internal/temporary_name.h"
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
+#include "tests/engine/open_folder.h"
 #include "tests/windows/win_folder.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST_P(CaseOnlyRenameTest, ListsTheNewSpellingWithTheSameContent) {
         dir.file(name);
 
     RecordingSink sink;
-    runRenamingPass(dir.path(), c.lowerMode, folderCount(dir.path()), sink);
+    runRenamingPass(dir.path(), c.lowerMode, folderCount(dir.path()).count, sink);
 
     EXPECT_EQ(sink.events, withShow(c.rows));
     // Compared as a set of exact spellings: a leftover temporary name or the
@@ -88,7 +89,7 @@ TEST(Win32Rename, NeverReplacesAnotherFile) {
     WinFolder dir;
     dir.file("A.TXT");
     dir.file("B.TXT");
-    auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+    auto folder = openFolder(dir.path());
     ASSERT_NE(folder, nullptr);
 
     EXPECT_EQ(folder->renameNoReplace("A.TXT", "B.TXT"), RenameStatus::TargetExists);
@@ -105,7 +106,7 @@ TEST(Win32Rename, NeverReplacesAnotherFile) {
 TEST(Win32Rename, CaseOnlySuccessMeansTheSpellingChanged) {
     WinFolder dir;
     dir.file("Index.HTML");
-    auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+    auto folder = openFolder(dir.path());
     ASSERT_NE(folder, nullptr);
 
     const RenameStatus status = folder->renameNoReplace("Index.HTML", "index.html").status;
@@ -131,7 +132,7 @@ TEST_P(TwinSpellingsTest, BothKeepTheirNamesAndContents) {
     const bool lowerMode = GetParam();
     const std::string path = twins + (lowerMode ? "\\lower" : "\\upper");
 
-    EXPECT_EQ(folderCount(path), 2);
+    EXPECT_EQ(folderCount(path).count, 2);
     RecordingSink sink;
     runRenamingPass(path, lowerMode, 0, sink);
 
@@ -208,7 +209,7 @@ TEST_P(LongPathTest, RenamesEveryFileAndLeavesNoTemporaryName) {
         return names;
     };
 
-    EXPECT_EQ(folderCount(path), 3);
+    EXPECT_EQ(folderCount(path).count, 3);
     for (const bool lowerMode : {true, false}) {
         SCOPED_TRACE(lowerMode ? "lower" : "upper");
         RecordingSink sink;
@@ -242,7 +243,7 @@ TEST_P(KilledPassLeftoverTest, IsUncountedAndRecoveredShown) {
     dir.file("Other.TXT");
     const std::string temporary = *temporaryName("Left.TXT", true, 4000001, 7);
     {
-        auto folder = engine::platform::nativeFileSystem().openFolder(folderPrefix(dir.path()));
+        auto folder = openFolder(dir.path());
         ASSERT_NE(folder, nullptr);
         ASSERT_EQ(folder->renameNoReplace("Left.TXT", temporary), RenameStatus::Done);
     }
@@ -253,7 +254,7 @@ TEST_P(KilledPassLeftoverTest, IsUncountedAndRecoveredShown) {
     if (hiddenBefore) {
         ASSERT_TRUE(SetFileAttributesW(away.c_str(), FILE_ATTRIBUTE_HIDDEN)) << GetLastError();
     }
-    EXPECT_EQ(folderCount(dir.path()), 0) << "one plain file counts 0";
+    EXPECT_EQ(folderCount(dir.path()).count, 0) << "one plain file counts 0";
 
     RecordingSink sink;
     runRenamingPass(dir.path(), true, 0, sink);

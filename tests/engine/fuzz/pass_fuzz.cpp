@@ -156,7 +156,7 @@ public:
     RenameResult respell(const std::string& from, const std::string& to) override {
         return model_.plainRename(from, to);
     }
-    std::error_code lockForPass() override { return {}; }
+    platform::LockResult lockForPass() override { return {platform::LockStatus::Held, {}}; }
     bool writable() override { return model_.writable; }
     RenameResult renameToOwnName(const std::string& from, const std::string& to) override {
         if (model_.flag)

@@ -19,7 +19,9 @@ mkdir -p "$out"
 engine=($(cd "$src" && echo engine/*.cpp engine/internal/*.cpp) engine/platform/fs_posix.cpp
         engine/platform/name_errors.cpp
         engine/platform/state_posix.cpp)
-flags=(-std=c++20 -g -O1 -I"$src" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+# The fuzz targets are tests of the engine: its internals are theirs too.
+flags=(-std=c++20 -g -O1 -I"$src" -DVELMORA_ENGINE_INTERNALS
+       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 
 status=0
 for target in "${targets[@]}"; do
