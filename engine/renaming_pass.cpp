@@ -11,10 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
-#include <functional>
-#include <limits>
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -322,6 +318,8 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
     const std::vector<bool> planned =
         recordPlan(record, prepared, planner.rules().writable, lowerMode, sink);
     PassRecord* const recording = record.recording() ? &record : nullptr;
+    // The renamer's look at the listing ignores case, so the new names the
+    // renames write over the old ones in the list do not change it.
     CaseRenamer renamer(folder, lowerMode, prepared.names, setAsideReportTo(sink), recording,
                         strandedReportTo(sink));
     Renames renames = renameFiles(prepared.names, planner, renamer, record, planned, sink);
