@@ -5,6 +5,7 @@
 // whole, so the window's list takes it over without a copy.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,11 +32,18 @@ public:
     }
     std::string_view operator[](std::size_t i) const { return name(i); }
 
-    // Overwrites the name at `i` with as many bytes, as a case map does.
-    void overwrite(std::size_t i, std::string_view sameLength) {
+    // Overwrites the name at `i` with as many bytes, as a case map does. A
+    // name of another length would spill into the next one: it is refused
+    // (false, the list unchanged), and a debug build stops there.
+    [[nodiscard]] bool overwrite(std::size_t i, std::string_view sameLength) {
         const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+        if (sameLength.size() != ends_[i] - begin) {
+            assert(!"NameList::overwrite needs a name of the same length");
+            return false;
+        }
         if (!sameLength.empty())
             std::memcpy(bytes_ + begin, sameLength.data(), sameLength.size());
+        return true;
     }
 
     // Throws std::length_error past 4 GiB of names.

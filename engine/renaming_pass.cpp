@@ -2,6 +2,7 @@
 
 #include "engine/internal/case_map.h"
 #include "engine/internal/case_rename.h"
+#include "engine/internal/pass_plan.h"
 #include "engine/internal/pass_record.h"
 #include "engine/internal/plain_files.h"
 #include "engine/internal/prepared_folder.h"
@@ -10,10 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
-#include <functional>
-#include <limits>
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -151,40 +148,33 @@ std::vector<bool> writePlan(PassRecord& record, PreparedFolder& prepared, bool l
 
 // Whether any listed name needs a new one.
 bool anyToRename(const NameList& names, bool lowerMode) {
+    std::string name;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!inCase(names[i], lowerMode))
+        name.assign(names[i]);
+        if (mapCase(name.data(), name.size(), lowerMode))
             return true;
     }
     return false;
 }
 
-} // namespace
+// Plan: what the folder allows, and every entry that may hold a new name.
+PassPlanner planRenames(PreparedFolder& prepared, bool lowerMode, std::int32_t foundCount) {
+    FolderRules rules;
+    rules.writable = prepared.folder->writable(); // asked once
+    PassPlanner planner(lowerMode, Cap(foundCount, prepared.recovered), std::move(rules),
+                        prepared.names, prepared.others);
+    prepared.others.clear();
+    planner.learnCaseRules(*prepared.folder, prepared.names);
+    return planner;
+}
 
-void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t foundCount,
-                     RowSink& sink, platform::FileSystem& fileSystem) {
-    PreparedFolder prepared;
-    if (!prepareFolder(folderText, sink, fileSystem, prepared))
-        return;
-    platform::Folder& folder = *prepared.folder;
-    NameList& names = prepared.names;
-    const SetAsideReport report = setAsideReportTo(sink);
-
-    // The count was taken without the files under temporary names; those
-    // that recovery brought back are counted now, so none keeps its case
-    // for the cap.
-    std::int64_t cap = foundCount;
-    if (cap > 0)
-        cap = std::min<std::int64_t>(cap + static_cast<std::int64_t>(prepared.recovered),
-                                     std::numeric_limits<std::int32_t>::max());
-    // Renaming a name to itself needs the folder's write permission: on a
-    // read-only folder a name already in case gets no row. Asked once.
-    const bool writable = folder.writable();
-
-    // The record goes to disk before the first rename, so that a kill at
-    // any moment leaves what the next pass or an undo needs.
-    PassRecord record(prepared.state.get(), prepared.stateError);
+// The record goes to disk before the first rename, so that a kill at any
+// moment leaves what the next pass or an undo needs. Returns which files
+// it holds.
+std::vector<bool> recordPlan(PassRecord& record, PreparedFolder& prepared, bool writable,
+                             bool lowerMode, RowSink& sink) {
     std::vector<bool> planned;
-    if (writable && anyToRename(names, lowerMode)) {
+    if (writable && anyToRename(prepared.names, lowerMode)) {
         planned = writePlan(record, prepared, lowerMode);
         if (record.recording())
             sink.recorded();
@@ -192,89 +182,156 @@ void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t f
             sink.recordFailed(record.folder(), record.error());
     }
     prepared.numbers = {};
-    folder.watchPlaceholders(record.recording() ? &record : nullptr);
+    prepared.folder->watchPlaceholders(record.recording() ? &record : nullptr);
+    return planned;
+}
 
-    // Each renamed file's new name replaces its old one in the list (the
-    // case map keeps every length), so the list ends up holding the rows.
-    // The renamer's look at the listing ignores case, which that keeps.
-    const StrandedReport stranded = [&sink](std::string_view oldName, std::string_view now,
-                                            std::error_code error) {
-        sink.stranded(oldName, now, error);
-    };
-    CaseRenamer renamer(folder, lowerMode, names, report, record.recording() ? &record : nullptr,
-                        stranded);
-    std::vector<std::uint8_t> state(names.size(), 0);
+// What the renames did, file by file, for the check and the report.
+struct Renames {
+    explicit Renames(std::size_t files) : state(files, 0) {}
+    std::vector<std::uint8_t> state; // kCalled, kRenamed, kPresent
     Respelled respelled;
+    std::int64_t count = 0; // files renamed, or listed in case
+    bool calls = false;     // whether any rename reached the system
+    bool complete = true;   // whether every file was visited
+};
+
+// Carries out one file's decision. Each renamed file's new name replaces
+// its old one in the list (the case map keeps every length), so the list
+// ends up holding the rows. True where the file takes part.
+class Executor {
+public:
+    Executor(NameList& names, CaseRenamer& renamer, PassRecord& record, Renames& renames,
+             RowSink& sink)
+        : names_(names), renamer_(renamer), record_(record), renames_(renames), sink_(sink) {}
+
+    bool carryOut(std::size_t i, const std::string& from, const Decision& decision,
+                  std::uint32_t recordPlace) {
+        switch (decision.step) {
+        case Step::Skipped:
+            return false;
+        case Step::Listed:
+            // Renaming it to itself would succeed, and the listing shows it.
+            renames_.state[i] = kRenamed;
+            return true;
+        case Step::Taken:
+        case Step::Refused:
+            sink_.keptFile(
+                KeptFile{from, decision.newName,
+                         decision.refusal ? keptReasonOf(decision.refusal) : KeptReason::Taken,
+                         decision.refusal});
+            return false;
+        case Step::Rename:
+            break;
+        }
+        record_.workingOn(recordPlace);
+        renames_.calls = true;
+        const auto outcome = renamer_.rename(from, decision.newName);
+        if (outcome == CaseRenamer::Outcome::Failed)
+            sink_.keptFile(
+                KeptFile{from, decision.newName, renamer_.keptReason(), renamer_.keptError()});
+        if (outcome != CaseRenamer::Outcome::Renamed && outcome != CaseRenamer::Outcome::Respelled)
+            return false;
+        if (outcome == CaseRenamer::Outcome::Respelled) {
+            renames_.respelled.files.push_back(static_cast<std::uint32_t>(i));
+            renames_.respelled.oldNames.append(from);
+        }
+        // The case map keeps every length; were it ever not to, the file
+        // would go unchecked, and so without a row.
+        if (!names_.overwrite(i, decision.newName))
+            return false;
+        renames_.state[i] = kCalled | kRenamed;
+        return true;
+    }
+
+private:
+    NameList& names_;
+    CaseRenamer& renamer_;
+    PassRecord& record_;
+    Renames& renames_;
+    RowSink& sink_;
+};
+
+// Rename: each file as planned, until the cap, a stop, or a stranded file.
+Renames renameFiles(NameList& names, PassPlanner& planner, CaseRenamer& renamer, PassRecord& record,
+                    const std::vector<bool>& planned, RowSink& sink) {
+    Renames renames(names.size());
+    Executor executor(names, renamer, record, renames, sink);
+    std::uint32_t nextPlanned = 0; // the next recorded file's place in the record
     std::string from;
-    std::string to;
-    std::int64_t renamedCount = 0;
-    std::uint32_t nextPlanned = 0; // the next planned file's place in the record
-    bool calls = false;            // whether any rename reached the system
-    bool complete = true;
+    Decision decision;
     ProgressReport progress(sink, names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         progress.at(i);
         if (sink.stopRequested() || renamer.mustStop()) {
-            complete = false;
+            renames.complete = false;
             break;
         }
-        const std::string_view name = names[i];
-        to.clear();
-        to.append(name);
-        // A name already in case needs no call: renaming it to itself
-        // succeeds while it exists in a writable folder, and the listing
-        // just taken shows it.
-        if (!mapCase(to.data(), to.size(), lowerMode)) {
-            if (!writable)
-                continue;
-        } else {
-            from.clear();
-            from.append(name);
-            record.workingOn(i < planned.size() && planned[i] ? nextPlanned++ : kNotPlanned);
-            calls = true;
-            const auto outcome = renamer.rename(from, to);
-            if (outcome == CaseRenamer::Outcome::Failed)
-                sink.keptFile(KeptFile{from, to, renamer.keptReason(), renamer.keptError()});
-            if (outcome != CaseRenamer::Outcome::Renamed &&
-                outcome != CaseRenamer::Outcome::Respelled)
-                continue;
-            if (outcome == CaseRenamer::Outcome::Respelled) {
-                respelled.files.push_back(static_cast<std::uint32_t>(i));
-                respelled.oldNames.append(from);
-            }
-            names.overwrite(i, to);
-            state[i] = kCalled;
-        }
-        state[i] |= kRenamed;
-        ++renamedCount;
-        // A count of 1 is stored as 0, so the first file never meets the cap.
-        if (i > 0 && renamedCount == cap) {
-            complete = i + 1 == names.size();
+        const std::uint32_t place = i < planned.size() && planned[i] ? nextPlanned++ : kNotPlanned;
+        from.assign(names[i]);
+        planner.decide(from, decision);
+        if (!executor.carryOut(i, from, decision, place))
+            continue;
+        ++renames.count;
+        if (planner.done(i, from, decision.newName)) {
+            renames.complete = i + 1 == names.size();
             break;
         }
     }
-    record.finish(
-        {static_cast<std::uint32_t>(std::min<std::int64_t>(renamedCount, UINT32_MAX)), complete});
-    if (prepared.state && record.recording())
-        keepNewest(*prepared.state, folder.identity(), folder.path());
-    if (renamedCount == 0)
-        return;
+    return renames;
+}
 
-    if (calls) {
-        checkPresent(folder, names, state);
-        redoUntakenRespells(folder, renamer, names, respelled, state, sink);
-        reportUnapplied(folder, names, state, sink);
-    } else {
+// Check: a row only for a file that a listing after the renames shows
+// under its new name.
+void checkRenames(platform::Folder& folder, CaseRenamer& renamer, const NameList& names,
+                  Renames& renames, RowSink& sink) {
+    if (!renames.calls) {
         // No rename reached the system: the listing the pass began with
         // shows every name, and nothing has changed them since.
-        for (std::uint8_t& s : state)
+        for (std::uint8_t& s : renames.state)
             s = (s & kRenamed) ? static_cast<std::uint8_t>(kRenamed | kPresent) : s;
+        return;
     }
+    checkPresent(folder, names, renames.state);
+    redoUntakenRespells(folder, renamer, names, renames.respelled, renames.state, sink);
+    reportUnapplied(folder, names, renames.state, sink);
+}
+
+// Report: the rows, in listing order, in one hand-over.
+void reportRows(NameList& names, const std::vector<std::uint8_t>& state, RowSink& sink) {
     names.keepIf([&state](std::size_t i) { return (state[i] & kPresent) != 0; });
     if (names.empty())
         return;
     sink.showList();
     sink.takeRows(std::move(names));
+}
+
+} // namespace
+
+void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t foundCount,
+                     RowSink& sink, platform::FileSystem& fileSystem) {
+    PreparedFolder prepared; // opened, locked, recovered and listed
+    if (!prepareFolder(folderText, sink, fileSystem, prepared))
+        return;
+    platform::Folder& folder = *prepared.folder;
+    PassPlanner planner = planRenames(prepared, lowerMode, foundCount);
+    PassRecord record(prepared.state.get(), prepared.stateError);
+    const std::vector<bool> planned =
+        recordPlan(record, prepared, planner.rules().writable, lowerMode, sink);
+    PassRecord* const recording = record.recording() ? &record : nullptr;
+    // The renamer's look at the listing ignores case, so the new names the
+    // renames write over the old ones in the list do not change it.
+    CaseRenamer renamer(folder, lowerMode, prepared.names, setAsideReportTo(sink), recording,
+                        strandedReportTo(sink));
+    Renames renames = renameFiles(prepared.names, planner, renamer, record, planned, sink);
+    record.finish({static_cast<std::uint32_t>(std::min<std::int64_t>(renames.count, UINT32_MAX)),
+                   renames.complete});
+    if (prepared.state && record.recording())
+        keepNewest(*prepared.state, folder.identity(), folder.path());
+    if (renames.count == 0)
+        return;
+    checkRenames(folder, renamer, prepared.names, renames, sink);
+    reportRows(prepared.names, renames.state, sink);
 }
 
 } // namespace velmora::engine

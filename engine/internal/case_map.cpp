@@ -62,26 +62,12 @@ std::string mapped(std::string_view text, bool lowerMode) {
 
 } // namespace
 
-bool inCase(std::string_view text, bool lowerMode) {
-    const char first = lowerMode ? 'A' : 'a';
-    const char last = lowerMode ? 'Z' : 'z';
-    for (const char c : text) {
-        if (c >= first && c <= last)
-            return false;
-    }
-    return true;
-}
-
 bool mapCase(char* text, std::size_t size, bool lowerMode) {
     return lowerMode ? mapWords<true>(text, size) : mapWords<false>(text, size);
 }
 
 std::string toLower(std::string_view text) {
     return mapped(text, true);
-}
-
-std::string toUpper(std::string_view text) {
-    return mapped(text, false);
 }
 
 std::string caseFor(std::string_view text, bool lowerMode) {

@@ -11,13 +11,9 @@
 namespace velmora::engine {
 
 std::string toLower(std::string_view text);
-std::string toUpper(std::string_view text);
 
-// toLower when lowerMode is true, toUpper otherwise.
+// The text in lower case when lowerMode is true, in upper case otherwise.
 std::string caseFor(std::string_view text, bool lowerMode);
-
-// Whether the map for this mode would leave the text as it is.
-bool inCase(std::string_view text, bool lowerMode);
 
 // The same maps, in place over size bytes. Returns whether any byte changed.
 bool mapCase(char* text, std::size_t size, bool lowerMode);

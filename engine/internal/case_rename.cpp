@@ -41,80 +41,67 @@ void CaseRenamer::keep(KeptReason reason, std::error_code error) {
     keptError_ = error;
 }
 
-CaseRenamer::Outcome CaseRenamer::rename(const std::string& from, const std::string& to) {
+CaseRenamer::Way CaseRenamer::wayFor(const std::string& from, const std::string& to) {
     // Where the folder folds case and a plain rename respells in one step,
     // no other entry can hold a name that folds to the file's own, unless
-    // the store keeps both spellings (a share over a case-sensitive disk),
-    // which the listing shows. One call, and no name the server never saw.
-    if (folder_.respellsInOneStep()) {
-        if (listedTwice(to)) {
-            keep(KeptReason::Taken);
-            return Outcome::Failed;
-        }
-        const platform::RenameResult respelled = folder_.respell(from, to);
-        if (respelled == RenameStatus::Done)
-            return Outcome::Respelled;
-        keep(respelled);
-        return Outcome::Failed;
-    }
+    // the store keeps both spellings, which the listing shows. One call, and
+    // no name the server never saw.
+    if (folder_.respellsInOneStep())
+        return Way::Respell;
     // Where every look at the new name would read the whole folder, the
     // listing alone tells a twin, and the file goes through a name of the
     // pass's own at once.
-    if (folder_.respellsThroughOwnName()) {
-        if (listedTwice(to)) {
-            keep(KeptReason::Taken);
-            return Outcome::Failed;
-        }
-        return renameThroughTemporary(from, to);
-    }
+    if (folder_.respellsThroughOwnName())
+        return Way::ThroughTemporary;
     // Where the rename cannot refuse by itself it takes two or three calls;
     // a kill between them leaves two visible names of one file, or an empty
     // placeholder, which the pass's record lets the next pass settle.
     const platform::RenameResult status = folder_.renameNoReplace(from, to);
     if (status == RenameStatus::Done)
-        return Outcome::Renamed;
+        return Way::Done;
     if (status == RenameStatus::Failed) {
         keep(status);
-        return Outcome::Failed;
+        return Way::Kept;
     }
     // The new name resolves to an entry: asked now, is it the file itself?
     switch (folder_.sameFile(from, to)) {
     case SameFile::Yes:
         // A kernel with a refusing rename treats a rename onto the same file
-        // as done without changing the spelling; a FUSE driver does change it.
-        if (folder_.refusesAtomically()) {
-            // Two spellings listed while both resolve to one file: a folder
-            // that keeps both but looks names up ignoring case (a Windows
-            // view of a case-sensitive disk). Once away, the file could get
-            // neither name back, so it keeps its name.
-            if (listedTwice(to)) {
-                keep(KeptReason::Taken);
-                return Outcome::Failed;
-            }
-            return renameThroughTemporary(from, to);
-        }
-        break;
+        // as done without changing the spelling; a FUSE driver changes it in
+        // one step, so no other program can take the name in between.
+        return folder_.refusesAtomically() ? Way::ThroughTemporary : Way::Respell;
     case SameFile::Unknown:
         // FUSE drivers that number each spelling apart and failed the probe:
-        // no cheap evidence but moving the file away and looking again. A
-        // name listed in two spellings shows a store that keeps both: there
-        // the file, once away, could have neither name back, so it keeps
-        // its name.
-        if (listedTwice(to)) {
-            keep(KeptReason::Taken);
-            return Outcome::Failed;
-        }
-        return renameThroughTemporary(from, to);
+        // no cheap evidence but moving the file away and looking again.
+        return Way::ThroughTemporary;
     case SameFile::No:
         keep(KeptReason::Taken);
-        return Outcome::Failed;
+        return Way::Kept;
     case SameFile::Missing:
         // One of the names went away between the two calls.
         keep(KeptReason::Error, std::make_error_code(std::errc::no_such_file_or_directory));
+        return Way::Kept;
+    }
+    return Way::Kept;
+}
+
+CaseRenamer::Outcome CaseRenamer::rename(const std::string& from, const std::string& to) {
+    const Way way = wayFor(from, to);
+    if (way == Way::Done)
+        return Outcome::Renamed;
+    if (way == Way::Kept)
+        return Outcome::Failed;
+    // The new name is the file's own in another spelling. Listed in two
+    // spellings, it shows a store that keeps both but looks names up
+    // ignoring case (a share over a case-sensitive disk, a Windows view of
+    // one): once away, the file could get neither name back, and a respell
+    // could meet the other file. It keeps its name.
+    if (listedTwice(to)) {
+        keep(KeptReason::Taken);
         return Outcome::Failed;
     }
-    // The same file under both spellings, on a FUSE driver: one step, so no
-    // other program can take the name in between.
+    if (way == Way::ThroughTemporary)
+        return renameThroughTemporary(from, to);
     const platform::RenameResult respelled = folder_.respell(from, to);
     if (respelled == RenameStatus::Done)
         return Outcome::Respelled;

@@ -62,6 +62,14 @@ public:
     Outcome renameThroughTemporary(const std::string& from, const std::string& to);
 
 private:
+    // How a rename goes on once its first look is done.
+    enum class Way {
+        Done,             // renamed by the first call
+        Kept,             // keeps its name, for the reason kept
+        Respell,          // the new name is the file's own: one plain rename
+        ThroughTemporary, // the same, through a name of the pass's own
+    };
+    Way wayFor(const std::string& from, const std::string& to);
     bool listedTwice(const std::string& name);
     Outcome stepBack(const std::string& temporary, const std::string& from, const std::string& to);
     // Notes why a file keeps its name: a refused rename's own answer, or a

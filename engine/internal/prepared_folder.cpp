@@ -28,6 +28,8 @@ std::error_code listAfterRecovery(PreparedFolder& prepared, const SetAsideReport
             prepared.names.append(entry.name);
             if (numbered)
                 prepared.numbers.push_back(entry.file);
+        } else {
+            prepared.others.append(entry.name);
         }
     };
     const std::error_code listed = prepared.folder->list(visit);
@@ -39,6 +41,7 @@ std::error_code listAfterRecovery(PreparedFolder& prepared, const SetAsideReport
     prepared.recovered = recoverLeftovers(*prepared.folder, leftovers, report);
     prepared.names.clear();
     prepared.numbers.clear();
+    prepared.others.clear();
     leftovers.clear();
     probes.clear();
     return prepared.folder->list(visit);

@@ -25,6 +25,9 @@ struct PreparedFolder {
     // number the listing gave each (0 where it gave none).
     NameList names;
     std::vector<std::uint64_t> numbers;
+    // The other entries (folders, hidden and system entries): they may hold
+    // a plain file's new name.
+    NameList others;
     // Files that recovery brought back from temporary names.
     std::size_t recovered = 0;
 };

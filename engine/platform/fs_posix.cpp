@@ -1,5 +1,6 @@
 // POSIX folders: listings and renames relative to one directory descriptor.
 #include "engine/platform/file_system.h"
+#include "engine/platform/rename_flag.h"
 
 #include <cerrno>
 #include <chrono>
@@ -49,10 +50,6 @@ std::uint32_t attributesOf(int dirFd, const char* name, unsigned char type) {
     default:
         return attributes | kSystem; // FIFOs, sockets, device nodes
     }
-}
-
-bool flagNotTaken(int error) {
-    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
 FileIdentity identityOf(const struct stat& st) {
@@ -151,18 +148,16 @@ public:
 
     RenameResult renameNoReplace(const std::string& from, const std::string& to) override {
         learn();
-        if (flag_ != Support::No) {
-            // Tried until refused once. Refused or not, the kernel answers
-            // EEXIST when `to` resolves, before the file system sees the flag.
+        if (flag_.worthTrying()) {
             if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0) {
-                flag_ = Support::Yes;
+                flag_.succeeded();
                 return RenameStatus::Done;
             }
-            if (errno == EEXIST) // told before the file system sees the flag
+            // Refused or not, the kernel answers EEXIST when `to` resolves.
+            if (errno == EEXIST)
                 return RenameStatus::TargetExists;
-            if (flag_ == Support::Yes || !flagNotTaken(errno))
+            if (!flag_.refusedBy(errno))
                 return {RenameStatus::Failed, lastError()};
-            flag_ = Support::No;
         }
         return renameWithoutFlag(from, to);
     }
@@ -173,12 +168,12 @@ public:
         // removes without a temporary name of the pass's own: a kill between
         // those two calls leaves that one file under both names.
         learn();
-        return flag_ == Support::Unknown || flag_ == Support::Yes;
+        return flag_.refusesAtomically();
     }
 
     RenameResult renameToOwnName(const std::string& from, const std::string& to) override {
         learn();
-        if (flag_ != Support::No && flag_ != Support::Untried)
+        if (flag_.refusesAtomically())
             return renameNoReplace(from, to);
         // Nobody else makes this name, so a plain rename replaces nothing.
         return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0
@@ -190,7 +185,7 @@ public:
         learn();
         // Only where the flag is missing can a killed pass leave either
         // state; elsewhere `to` is another file.
-        if (flag_ == Support::Unknown || flag_ == Support::Yes)
+        if (flag_.refusesAtomically())
             return RenameStatus::Failed;
         struct stat ours {};
         struct stat kept {};
@@ -223,7 +218,7 @@ public:
         // The kernel's own file systems, which take the flag, number a file
         // once whatever the spelling; FUSE drivers, which do not, may keep a
         // node per spelling.
-        return flag_ == Support::Yes ? SameFile::No : SameFile::Unknown;
+        return flag_.seenTaken() ? SameFile::No : SameFile::Unknown;
     }
 
     RenameResult respell(const std::string& from, const std::string& to) override {
@@ -309,7 +304,7 @@ public:
     bool respellsInOneStep() override {
         learn();
         // Where the refusing rename works, the kernel's own rules hold.
-        if (flag_ == Support::Yes || flag_ == Support::Unknown)
+        if (flag_.refusesAtomically())
             return false;
         // fusefat changes a spelling in one step too, but hung (the daemon
         // spinning, every caller stuck) when a name it had renamed once was
@@ -340,7 +335,6 @@ public:
 private:
     enum class Support {
         Unknown, // not tried yet; assumed there
-        Untried, // not tried yet; assumed missing (FUSE, NFS, SMB)
         Yes,
         No,
     };
@@ -355,8 +349,7 @@ private:
         if (fstatfs(fd_, &fs) != 0)
             return;
         readOnlyMount_ = (fs.f_flags & ST_RDONLY) != 0;
-        if (flagUnlikely(fs))
-            flag_ = Support::Untried;
+        flag_ = RenameFlag::expected(!flagUnlikely(fs));
         // FUSE drivers may number a file per spelling or per mount, and an
         // overlay's listing numbers need not be its files'.
         constexpr long kOverlay = 0x794C7630;
@@ -555,7 +548,7 @@ private:
     int fd_;
     bool learned_ = false;
     bool readOnlyMount_ = false;
-    Support flag_ = Support::Unknown;
+    RenameFlag flag_ = RenameFlag::expected(true);
     Support links_ = Support::Unknown;
     Support respelling_ = Support::Unknown;
     Support folds_ = Support::Unknown; // whether the folder folds case

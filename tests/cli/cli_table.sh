@@ -12,8 +12,9 @@
 # LOCALAPPDATA, which the caller lets through to Wine's programs (see
 # scripts/test-windows.sh); on Linux they go to SCRATCH/state through
 # XDG_STATE_HOME. Each platform has undo rows of its own.
-# Without root the permission row and the mounted rows skip, or fail under
-# CI=true; the mounted rows need VELMORA_MOUNTS (tests/mounts/mount_table.sh).
+# Without root the permission rows and the mounted rows skip, or fail under
+# CI=true; the mounted rows need VELMORA_MOUNTS (tests/mounts/mount_table.sh),
+# the read-only ones among them its robind and squashfs mounts.
 set -uo pipefail
 cli=$1
 version_cmake=$2
@@ -81,6 +82,18 @@ check() {
         fi
     done
     echo "ok: $name"
+}
+
+# as_nobody ROW ARGS...: the table's function ROW, with the program run as a
+# throw-away user (nobody), who owns nothing here. Needs root.
+as_nobody() {
+    local real_cli=$cli
+    cli=$(mktemp "$out/as-nobody-XXXXXX")
+    printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups -- "%s" "$@"\n' \
+        "$real_cli" >"$cli"
+    chmod 755 "$cli" "$out"
+    "$@"
+    cli=$real_cli
 }
 
 # Every name of a folder with its contents, one per line, to see changes.
@@ -152,14 +165,8 @@ else
     mkdir "$dir/Locked"
     touch "$dir/Locked/Index.HTML"
     chmod 0333 "$dir/Locked"
-    real_cli=$cli
-    cli=$(mktemp "$out/as-nobody-XXXXXX")
-    printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups -- "%s" "$@"\n' \
-        "$real_cli" >"$cli"
-    chmod 755 "$cli" "$out"
-    check "folder without read permission" 2 "" "velmora-cli: $dir/Locked: Permission denied\n" \
-        -- "$dir/Locked" lower
-    cli=$real_cli
+    as_nobody check "folder without read permission" 2 "" \
+        "velmora-cli: $dir/Locked: Permission denied\n" -- "$dir/Locked" lower
     [ -e "$dir/Locked/Index.HTML" ] || fail "an unreadable folder had a file renamed"
 fi
 
@@ -200,26 +207,52 @@ else
 fi
 
 # --- the dry run --------------------------------------------------------------
-# dry_run NAME DIR: nothing on disk changes, and its lists and exit status
-# equal those of the real pass that follows.
-dry_run() {
-    local name=$1 dir=$2 before
+# dry_then_pass NAME DIR MODE: the dry run changes nothing, and its rows, kept
+# lines and exit status equal, byte for byte, those of the real pass that
+# follows. The pass's output stays in $out/stdout and $out/stderr, its exit
+# status in $pass_status.
+dry_then_pass() {
+    local name=$1 dir=$2 mode=$3 before
     before=$(snapshot "$dir")
-    run --dry-run "$(seen "$dir")" lower
+    run --dry-run "$(seen "$dir")" "$mode"
     local dry_status=$?
     mv "$out/stdout" "$out/dry.stdout"
     mv "$out/stderr" "$out/dry.stderr"
     [ "$(snapshot "$dir")" = "$before" ] || fail "$name: the dry run changed the folder"
-    run "$(seen "$dir")" lower
-    local status=$?
-    [ "$dry_status" = "$status" ] || fail "$name: dry run exits $dry_status, the pass $status"
+    run "$(seen "$dir")" "$mode"
+    pass_status=$?
+    [ "$dry_status" = "$pass_status" ] ||
+        fail "$name: dry run exits $dry_status, the pass $pass_status"
     cmp -s "$out/dry.stdout" "$out/stdout" ||
         fail "$name: dry run rows $(cat -A "$out/dry.stdout"), the pass's $(cat -A "$out/stdout")"
     cmp -s "$out/dry.stderr" "$out/stderr" ||
         fail "$name: dry run kept $(cat -A "$out/dry.stderr"), the pass's $(cat -A "$out/stderr")"
+}
+# dry_run NAME DIR: as dry_then_pass in lower case, where the pass renames.
+dry_run() {
+    local name=$1 dir=$2 before
+    before=$(snapshot "$dir")
+    dry_then_pass "$name" "$dir" lower
     [ -s "$out/stdout" ] || fail "$name: the pass renamed nothing"
     [ "$(snapshot "$dir")" != "$before" ] || fail "$name: the pass changed nothing"
-    echo "ok: $name (exit $status, $(wc -l <"$out/stdout") rows, $(wc -l <"$out/stderr") kept)"
+    echo "ok: $name (exit $pass_status, $(wc -l <"$out/stdout") rows, $(wc -l <"$out/stderr") kept)"
+}
+# dry_run_keeps NAME DIR MODE ROWS KEPT: as dry_then_pass, where files keep
+# their names: the pass exits 1 with exactly these rows and kept lines
+# (printf %b texts, each line ended by \n; the kept lines in any order), and
+# changes nothing but the rows' names.
+dry_run_keeps() {
+    local name=$1 dir=$2 mode=$3 want_rows=$4 want_kept=$5
+    dry_then_pass "$name" "$dir" "$mode"
+    [ "$pass_status" = 1 ] || fail "$name: exit $pass_status, expected 1"
+    printf '%b' "$want_rows" >"$out/want"
+    cmp -s "$out/want" "$out/stdout" ||
+        fail "$name: rows are $(cat -A "$out/stdout"), expected $(cat -A "$out/want")"
+    printf '%b' "$want_kept" | LC_ALL=C sort >"$out/want"
+    LC_ALL=C sort "$out/stderr" >"$out/kept"
+    cmp -s "$out/want" "$out/kept" ||
+        fail "$name: kept lines are $(cat -A "$out/kept"), expected $(cat -A "$out/want")"
+    echo "ok: $name"
 }
 # Collisions with a twin and with a folder, a name in case already, and a
 # folder and a hidden file that stay.
@@ -240,6 +273,12 @@ if [ -n "$wine" ]; then
     fill_case_ignoring "$dir"
     touch "$dir/readme.TXT"
     dry_run "dry run under Wine" "$dir"
+    # Names Windows keeps for devices: the dry run says what the pass meets.
+    dir=$(fresh)
+    touch "$dir"/{CON.txt,Aux.c,Index.HTML}
+    dry_run_keeps "dry run under Wine, device names" "$dir" lower "1 index.html\n" \
+        "velmora-cli: kept CON.txt: reserved name\nvelmora-cli: kept Aux.c: reserved name\n"
+    [ -e "$dir/CON.txt" ] && [ -e "$dir/Aux.c" ] || fail "device names: a file was renamed"
 else
     for kind in tmpfs exfat; do
         mounted=${VELMORA_MOUNTS:-}/$kind
@@ -252,6 +291,30 @@ else
         dry_run "dry run on $kind" "$dir"
         rm -rf "$dir"
     done
+    # Mounts nobody may write: a name already in case gets no row there.
+    ro_kept="velmora-cli: kept Index.HTML: Read-only file system\n"
+    for kind in robind squashfs; do
+        mounted=${VELMORA_MOUNTS:-}/$kind
+        if [ -z "${VELMORA_MOUNTS:-}" ] || [ ! -e "$mounted/.velmora-mounted" ]; then
+            skip "dry run on $kind: not mounted (run the tests as root to mount it)"
+            continue
+        fi
+        dry_run_keeps "dry run on $kind, lower" "$mounted/case" lower "" \
+            "${ro_kept}velmora-cli: kept LOGO.GIF: Read-only file system\n"
+        dry_run_keeps "dry run on $kind, upper" "$mounted/case" upper "" \
+            "${ro_kept}velmora-cli: kept already.txt: Read-only file system\n"
+    done
+    # A folder this user may not write, on a writable mount.
+    if [ "$(id -u)" != 0 ]; then
+        skip "dry run without write permission: needs root to run as a throw-away user"
+    else
+        dir=$(fresh)
+        touch "$dir"/{Index.HTML,notes.txt}
+        chmod 0555 "$dir"
+        as_nobody dry_run_keeps "dry run without write permission" "$dir" lower "" \
+            "velmora-cli: kept Index.HTML: Permission denied\n"
+        chmod 0755 "$dir"
+    fi
 fi
 
 # --- undo on Linux -------------------------------------------------------------

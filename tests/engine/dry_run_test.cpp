@@ -2,6 +2,7 @@
 // dry run on a real folder, which must change nothing and list what a real
 // pass then does.
 #include "engine/dry_run.h"
+#include "engine/internal/pass_plan.h"
 #include "engine/platform/name_errors.h"
 #include "tests/engine/recording_sink.h"
 #include "tests/engine/temp_folder.h"
@@ -12,6 +13,7 @@ namespace velmora::test {
 namespace {
 
 namespace platform = engine::platform;
+using engine::FolderRules;
 using engine::ListedEntry;
 using engine::PassPlan;
 using engine::planPass;
@@ -38,7 +40,9 @@ TEST_P(PlanTest, DecidesAsThePassWould) {
     const PlanCase& c = GetParam();
     std::vector<ListedEntry> listing{{".", kFolder}, {"..", kFolder}};
     listing.insert(listing.end(), c.listing.begin(), c.listing.end());
-    const PassPlan plan = planPass(listing, c.lowerMode, c.cap, c.ignoresCase);
+    FolderRules rules;
+    rules.ignoresCase = c.ignoresCase;
+    const PassPlan plan = planPass(listing, c.lowerMode, c.cap, rules);
     EXPECT_EQ(plan.rows, c.rows);
     std::vector<std::pair<std::string, std::string>> kept;
     for (const PassPlan::Kept& k : plan.kept) {
@@ -56,10 +60,11 @@ TEST(Plan, RefusedFilesKeepTheirNamesWithTheFoldersReason) {
         {"Index.HTML", kFile}, {"Real.TXT", kFile}, {"Z.TXT", kFile}};
     const std::error_code reserved = platform::NameError::ReservedName;
     const std::error_code link = platform::NameError::NotPlainFile;
-    const PassPlan plan =
-        planPass(listing, true, 2, false, [&](const std::string& name, const std::string&) {
-            return name == "CON.TXT" ? reserved : name == "Alias.TXT" ? link : std::error_code{};
-        });
+    FolderRules rules;
+    rules.refused = [&](const std::string& name, const std::string&) {
+        return name == "CON.TXT" ? reserved : name == "Alias.TXT" ? link : std::error_code{};
+    };
+    const PassPlan plan = planPass(listing, true, 2, rules);
     EXPECT_EQ(plan.rows, (std::vector<std::string>{"index.html", "real.txt"}));
     ASSERT_EQ(plan.kept.size(), 2u);
     EXPECT_EQ(plan.kept[0].name, "CON.TXT");
@@ -106,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {},
                  Kept{{"Notes.txt", "notes.txt"}}},
+        PlanCase{"name_held_by_a_hidden_entry",
+                 {{"readme.txt", platform::kHidden}, {"README.txt", kFile}},
+                 true,
+                 0,
+                 false,
+                 {},
+                 Kept{{"README.txt", "readme.txt"}}},
         PlanCase{"name_held_by_a_fifo",
                  {{"pipe", kOther}, {"Pipe", kFile}},
                  true,
@@ -184,9 +196,10 @@ TEST(Plan, UnwritableFolderKeepsEveryNameAndListsNone) {
     const std::vector<ListedEntry> listing{
         {".", kFolder}, {"..", kFolder}, {"Index.HTML", kFile}, {"logo.png", kFile}};
     const std::error_code readOnly = std::make_error_code(std::errc::read_only_file_system);
-    const PassPlan plan = planPass(
-        listing, true, 0, false, [&](const std::string&, const std::string&) { return readOnly; },
-        false);
+    FolderRules rules;
+    rules.writable = false;
+    rules.refused = [&](const std::string&, const std::string&) { return readOnly; };
+    const PassPlan plan = planPass(listing, true, 0, rules);
     EXPECT_TRUE(plan.rows.empty());
     ASSERT_EQ(plan.kept.size(), 1u);
     EXPECT_EQ(plan.kept[0].name, "Index.HTML");

@@ -14,10 +14,8 @@ namespace {
 
 using engine::caseFor;
 using engine::folderPrefix;
-using engine::inCase;
 using engine::mapCase;
 using engine::toLower;
-using engine::toUpper;
 
 struct PrefixCase {
     const char* text;
@@ -66,7 +64,7 @@ TEST(CaseMap, EveryByteValue) {
         const std::string byte(1, static_cast<char>(value));
         SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << value);
         EXPECT_EQ(toLower(byte), asciiCase(byte, true));
-        EXPECT_EQ(toUpper(byte), asciiCase(byte, false));
+        EXPECT_EQ(caseFor(byte, false), asciiCase(byte, false));
     }
 }
 
@@ -82,14 +80,12 @@ class CaseMapTest : public testing::TestWithParam<MapCase> {};
 TEST_P(CaseMapTest, MapsLettersOnly) {
     const MapCase& c = GetParam();
     EXPECT_EQ(toLower(c.text), c.lower);
-    EXPECT_EQ(toUpper(c.text), c.upper);
     EXPECT_EQ(caseFor(c.text, true), c.lower);
     EXPECT_EQ(caseFor(c.text, false), c.upper);
-    EXPECT_EQ(inCase(c.text, true), c.text == c.lower);
-    EXPECT_EQ(inCase(c.text, false), c.text == c.upper);
     for (const bool lowerMode : {true, false}) {
         std::string mapped = c.text;
         const std::string& expected = lowerMode ? c.lower : c.upper;
+        // Whether a name is in case already is the in-place map's answer.
         EXPECT_EQ(mapCase(mapped.data(), mapped.size(), lowerMode), c.text != expected);
         EXPECT_EQ(mapped, expected);
     }

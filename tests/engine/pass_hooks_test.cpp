@@ -31,8 +31,10 @@ TEST(PassHooks, ListsTheWholeFolderBeforeTheFirstRename) {
     });
     const auto lastListing =
         std::find(std::make_reverse_iterator(firstRename), fs.calls.rend(), "list");
-    // ".", ".." and the four files, then the first rename.
-    EXPECT_EQ(firstRename - lastListing.base(), 6);
+    // ".", ".." and the four files, one look at whether the folder ignores
+    // case, then the first rename.
+    ASSERT_EQ(firstRename - lastListing.base(), 7);
+    EXPECT_TRUE(firstRename[-1].starts_with("same ")) << firstRename[-1];
     EXPECT_EQ(std::count_if(fs.calls.begin(), fs.calls.end(),
                             [](const auto& call) { return call.starts_with("rename"); }),
               4);
@@ -90,6 +92,30 @@ TEST(PassHooks, RenameReportedButNotDoneGetsNoRow) {
     runRenamingPass(dir.path(), true, 0, sink, fs);
     EXPECT_EQ(sink.events, (std::vector<std::string>{"<show>", "logo.gif"}));
     EXPECT_EQ(dir.names(), (std::set<std::string>{"Index.HTML", "logo.gif"}));
+}
+
+// The plan keeps a file whose new name the listing shows held, with no call;
+// a rename that fails when made is told as it happened and, like a kept
+// file, does not count toward the cap.
+TEST(PassHooks, CarriesOutThePlanAndTellsWhatTheRenamesMet) {
+    TempFolder dir;
+    for (const char* name : {"README.txt", "A.TXT", "B.TXT", "C.TXT"})
+        dir.file(name);
+    dir.folder("readme.txt");
+    HookedFileSystem fs;
+    const std::error_code refused = std::make_error_code(std::errc::permission_denied);
+    fs.refuseRenameFrom = {{"A.TXT", refused}};
+    RecordingSink sink;
+    // Were kept files counted, the cap would stop the pass before its
+    // fourth file, whatever the listing order.
+    runRenamingPass(dir.path(), true, 3, sink, fs);
+    EXPECT_TRUE(std::none_of(fs.calls.begin(), fs.calls.end(), [](const auto& call) {
+        return call.starts_with("rename README.txt");
+    }));
+    std::set<std::string> kept(sink.kept.begin(), sink.kept.end());
+    EXPECT_EQ(kept, (std::set<std::string>{"README.txt>readme.txt", "A.TXT>a.txt"}));
+    EXPECT_EQ(std::set<std::string>(sink.rows.begin(), sink.rows.end()),
+              (std::set<std::string>{"b.txt", "c.txt"}));
 }
 
 TEST(PassHooks, SecondPassListsEveryFileAgainWithoutRenaming) {
