@@ -3,6 +3,7 @@
 // drift apart.
 #pragma once
 
+#include "engine/internal/fence.h"
 #include "engine/name_list.h"
 #include "engine/platform/file_system.h"
 
