@@ -1,5 +1,6 @@
 // The record's bytes, pinned: a later version must read these as they are.
 #include "engine/internal/journal.h"
+#include "tests/engine/written_names.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,99 @@ TEST(Journal, ReadsVersionOne) {
     ASSERT_TRUE(read->end.has_value());
     EXPECT_EQ(read->end->renamed, 1u);
     EXPECT_TRUE(read->end->complete);
+}
+
+// An undo's record in version 1, written out by hand: the other operation
+// and case, numbers that do not tell files apart, a UTF-8 path, the record
+// it takes back, a file number and a time that need every bit, a step to a
+// temporary name, a done step (read, not written now) and an end after a
+// stop.
+const std::string kUndoHeaderBytes =
+    bytes("\x48\x58\x00\x00\x00\x01\x75\x75\x00\x90\x13\x43\x69\x00\x00\x00"
+          "\x00\x0d\x0c\x0b\x0a\x00\x00\x00\x00\x88\x77\x66\x55\x44\x33\x22"
+          "\x11\x15\x00\x00\x00\x2f\x68\x6f\x6d\x65\x2f\x61\x6e\x61\x2f\x46"
+          "\x6f\x74\x6f\x73\x20\x43\x61\x66\xc3\xa9\x1f\x00\x00\x00\x32\x30"
+          "\x32\x36\x31\x32\x31\x37\x54\x30\x39\x30\x30\x30\x30\x2e\x30\x30"
+          "\x30\x30\x30\x30\x30\x30\x30\x5a\x2d\x34\x30\x30\x30\x2b\x60\xa3"
+          "\x5a");
+const std::string kUndoPlannedBytes =
+    bytes("\x46\x36\x00\x00\x00\x09\x00\x00\x00\x70\x68\x6f\x74\x6f\x2e\x6a"
+          "\x70\x67\x09\x00\x00\x00\x50\x48\x4f\x54\x4f\x2e\x4a\x50\x47\xfe"
+          "\xff\xff\xff\xff\xff\xff\xff\x15\xcd\x5b\x07\x00\x00\x00\x00\xfb"
+          "\xff\xff\xff\xff\xff\xff\xff\x02\x00\x00\x00\x3b\x77\xc7\x3a");
+const std::string kTemporaryStepBytes =
+    bytes("\x53\x4a\x00\x00\x00\x00\x00\x00\x00\x74\x25\x00\x00\x00\x2e\x7e"
+          "\x76\x65\x6c\x6d\x6f\x72\x61\x2d\x34\x30\x30\x30\x2d\x31\x2d\x6c"
+          "\x2d\x66\x32\x63\x66\x37\x35\x36\x61\x7e\x50\x68\x6f\x74\x6f\x2e"
+          "\x4a\x50\x47\xfe\xff\xff\xff\xff\xff\xff\xff\x15\xcd\x5b\x07\x00"
+          "\x00\x00\x00\xfb\xff\xff\xff\xff\xff\xff\xff\x02\x00\x00\x00\x36"
+          "\x7d\x58\xbb");
+const std::string kDoneStepBytes =
+    bytes("\x53\x2e\x00\x00\x00\x00\x00\x00\x00\x64\x09\x00\x00\x00\x50\x48"
+          "\x4f\x54\x4f\x2e\x4a\x50\x47\xfe\xff\xff\xff\xff\xff\xff\xff\x15"
+          "\xcd\x5b\x07\x00\x00\x00\x00\xfb\xff\xff\xff\xff\xff\xff\xff\x02"
+          "\x00\x00\x00\x1f\xb2\xf4\x0c");
+const std::string kStoppedEndBytes =
+    bytes("\x45\x05\x00\x00\x00\x00\x00\x00\x00\x00\xdd\xe1\x8e\xd1");
+
+journal::Header undoHeader() {
+    journal::Header header;
+    header.operation = journal::Operation::Undo;
+    header.lowerMode = false;
+    header.stableNumbers = false;
+    header.time = 1766003600;
+    header.folder = {0x0A0B0C0D, 0x1122334455667788};
+    header.path = "/home/ana/Fotos Caf\xc3\xa9";
+    header.undoes = "20261217T090000.000000000Z-4000";
+    return header;
+}
+
+const engine::platform::FileIdentity kEveryBit{0xFFFFFFFFFFFFFFFE, 123456789, -5, 2};
+const std::string kTemporaryName(written::kPhoto.name);
+
+TEST(Journal, WritesAnUndoOfVersionOneByteForByte) {
+    std::string out;
+    journal::appendHeader(out, undoHeader());
+    EXPECT_EQ(out, kMarkBytes + kUndoHeaderBytes);
+    out.clear();
+    journal::appendPlanned(out, "photo.jpg", "PHOTO.JPG", kEveryBit);
+    EXPECT_EQ(out, kUndoPlannedBytes);
+    out.clear();
+    journal::appendStep(out, {0, journal::StepKind::Temporary, kTemporaryName, kEveryBit});
+    EXPECT_EQ(out, kTemporaryStepBytes);
+    out.clear();
+    journal::appendEnd(out, {0, false});
+    EXPECT_EQ(out, kStoppedEndBytes);
+}
+
+TEST(Journal, ReadsAnUndoOfVersionOne) {
+    const auto read = journal::decode(kMarkBytes + kUndoHeaderBytes + kUndoPlannedBytes +
+                                      kTemporaryStepBytes + kDoneStepBytes + kStoppedEndBytes);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->header.operation, journal::Operation::Undo);
+    EXPECT_FALSE(read->header.lowerMode);
+    EXPECT_FALSE(read->header.stableNumbers);
+    EXPECT_EQ(read->header.time, 1766003600);
+    EXPECT_EQ(read->header.folder,
+              (engine::platform::FolderIdentity{0x0A0B0C0D, 0x1122334455667788}));
+    EXPECT_EQ(read->header.path, "/home/ana/Fotos Caf\xc3\xa9");
+    EXPECT_EQ(read->header.undoes, "20261217T090000.000000000Z-4000");
+    ASSERT_EQ(read->files.size(), 1u);
+    EXPECT_EQ(read->files[0].oldName, "photo.jpg");
+    EXPECT_EQ(read->files[0].newName, "PHOTO.JPG");
+    EXPECT_EQ(read->files[0].identity, kEveryBit);
+    ASSERT_EQ(read->steps.size(), 2u);
+    EXPECT_EQ(read->steps[0].kind, journal::StepKind::Temporary);
+    EXPECT_EQ(read->steps[0].name, kTemporaryName);
+    EXPECT_EQ(read->steps[0].identity, kEveryBit);
+    EXPECT_EQ(read->steps[1].kind, journal::StepKind::Done);
+    EXPECT_EQ(read->steps[1].name, "PHOTO.JPG");
+    ASSERT_TRUE(read->end.has_value());
+    EXPECT_EQ(read->end->renamed, 0u);
+    EXPECT_FALSE(read->end->complete);
+    const auto end = journal::decodeEnd(kStoppedEndBytes);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_FALSE(end->complete);
 }
 
 // A crash while the last record was written leaves any prefix of it, and a
