@@ -4,6 +4,7 @@
 // handlers.
 #pragma once
 
+#include "forms/accessible.h"
 #include "forms/list_rows.h"
 #include "forms/route.h"
 
@@ -182,6 +183,22 @@ inline constexpr Route<TMainForm> kMainClicks[] = {
     {"FindAc", &TMainForm::FindAcClick},   {"RenameAc", &TMainForm::RenameAcClick},
     {"AboutAc", &TMainForm::AboutAcClick}, {"UPin", &TMainForm::UPinClick},
     {"LOin", &TMainForm::LOinClick},
+};
+
+// The image buttons as assistive technology sees them. Rename, pressed with
+// no folder in the box, does nothing, as its image does not light then.
+inline constexpr AccessibleImage kMainImages[] = {
+    {"CloseIn", "CloseAc", AccessibleRole::Button, ""},
+    {"MinimizeIn", "MinimizeAc", AccessibleRole::Button, ""},
+    {"RenameIn", "RenameAc", AccessibleRole::Button, ""},
+    {"AboutIn", "AboutAc", AccessibleRole::Button, ""},
+    {"FindIn", "FindAc", AccessibleRole::Button, ""},
+    {"UPin", "UPac", AccessibleRole::Choice, "Upper case"},
+    {"LOin", "LOac", AccessibleRole::Choice, "Lower case"},
+};
+inline constexpr AccessibleWindow kMainWindows[] = {
+    {"FolderEdit", "Folder"},
+    {"ListView", "Renamed files"},
 };
 
 } // namespace velmora::forms
