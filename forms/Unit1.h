@@ -40,8 +40,8 @@ public:
     virtual bool isShown(MainControl control) const = 0;
     virtual void setShown(MainControl control, bool shown) = 0;
 
-    // The folder box's text as bytes in the system's 8-bit encoding (the ANSI
-    // code page on Windows), exactly as the engine takes it.
+    // The folder box's text as the bytes the engine takes: in the system's
+    // 8-bit encoding on POSIX, and as WTF-8 on Windows (engine/platform/wtf8.h).
     virtual std::string folderText() const = 0;
     virtual void setFolderText(const std::string& text) = 0;
     // Empties the folder box's own undo history, leaving its text, caret and
