@@ -44,6 +44,7 @@ std::map<std::string, std::string> contentsOf(const TempFolder& dir) {
 struct Interrupted {
     FileIdentity planned;                    // Index.HTML's, as the plan took it
     std::optional<FileIdentity> placeholder; // index.html's, as the step took it
+    bool away = false;                       // a step to the temporary name written::kIndexAway
 };
 
 struct RecoveryCase {
@@ -64,6 +65,9 @@ void writeRecord(const OwnStateFolder& state, const TempFolder& dir, const Inter
     std::string bytes;
     journal::appendHeader(bytes, header);
     journal::appendPlanned(bytes, "Index.HTML", "index.html", left.planned);
+    if (left.away)
+        journal::appendStep(bytes, {0, journal::StepKind::Temporary,
+                                    std::string(written::kIndexAway.name), left.planned});
     if (left.placeholder)
         journal::appendStep(bytes,
                             {0, journal::StepKind::Placeholder, "index.html", *left.placeholder});
@@ -137,7 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
                          return Interrupted{identityOf(dir / "Index.HTML"), {}};
                      },
                      {{"Index.HTML", "page"}, {"index.html", "page"}},
-                     {"Index.HTML>index.html"}}),
+                     {"Index.HTML>index.html"}},
+        // As a pass of 1.0.0.10 leaves a file killed between its two steps:
+        // under the temporary name, with the step on record.
+        RecoveryCase{"KilledUnderTheTemporaryNameOf1_0_0_10",
+                     [](const TempFolder& dir) {
+                         const Interrupted left{identityOf(dir / "Index.HTML"), {}, true};
+                         std::filesystem::rename(dir / "Index.HTML",
+                                                 dir / std::string(written::kIndexAway.name));
+                         return left;
+                     },
+                     {{"index.html", "page"}},
+                     {}}),
     [](const testing::TestParamInfo<RecoveryCase>& row) { return std::string(row.param.tag); });
 
 // Files that a pass of version 1.0.0.10 left under its temporary names when

@@ -61,11 +61,13 @@ inline constexpr WrittenName kLeft{".~velmora-4000000-1-l-bbf4e748~Left.TXT", "L
                                    4000000, 1};
 inline constexpr WrittenName kLeftAway{".~velmora-4000001-7-l-bc43397b~Left.TXT", "Left.TXT", true,
                                        4000001, 7};
+inline constexpr WrittenName kIndexAway{".~velmora-4000-3-l-cd9b2da0~Index.HTML", "Index.HTML",
+                                        true, 4000, 3};
 inline constexpr WrittenName kKeep{".~velmora-12-3-l-dbe1a1c9~Keep.TXT", "Keep.TXT", true, 12, 3};
 
-inline constexpr WrittenName kAll[] = {kPhoto,       kIndex,   kLatin1Menu, kUtf8Menu, kLargestIds,
-                                       kGreek,       kStrasse, kReadme,     kD,        kTaken,
-                                       kTakenSecond, kFree,    kLeft,       kLeftAway, kKeep};
+inline constexpr WrittenName kAll[] = {
+    kPhoto, kIndex, kLatin1Menu,  kUtf8Menu, kLargestIds, kGreek,    kStrasse,   kReadme,
+    kD,     kTaken, kTakenSecond, kFree,     kLeft,       kLeftAway, kIndexAway, kKeep};
 
 // Well formed and checked, but carrying a name no file can have: made by
 // the same rule, and never taken for the pass's own.
