@@ -2,11 +2,11 @@
 // between listing and rename, a folder swapped mid-pass, a driver that
 // reports renames it never did.
 #include "engine/folder_count.h"
-#include "engine/internal/temporary_name.h"
 #include "engine/renaming_pass.h"
 #include "tests/engine/hooked_file_system.h"
 #include "tests/engine/recording_sink.h"
 #include "tests/engine/temp_folder.h"
+#include "tests/engine/written_names.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@ namespace {
 
 using engine::folderCount;
 using engine::runRenamingPass;
-using engine::temporaryName;
 
 TEST(PassHooks, ListsTheWholeFolderBeforeTheFirstRename) {
     TempFolder dir;
@@ -165,7 +164,7 @@ TEST(PassHooks, LeftoverBroughtBackRaisesTheCapByOne) {
     dir.file("A.TXT");
     dir.file("B.TXT");
     dir.file("C.TXT");
-    dir.write(*temporaryName("D.TXT", true, 4000000, 1), "D.TXT");
+    dir.write(std::string(written::kD.name), "D.TXT");
     // The count leaves the temporary name out; the pass brings it back and
     // renames all four within that cap.
     const std::int32_t count = folderCount(dir.path()).count;
@@ -179,7 +178,7 @@ TEST(PassHooks, LeftoverBroughtBackRaisesTheCapByOne) {
 
 TEST(PassHooks, LeftoverWhoseBothNamesAreTakenIsSetAsideVisiblyAndTold) {
     TempFolder dir;
-    dir.write(*temporaryName("Taken.TXT", true, 4000000, 1), "ours");
+    dir.write(std::string(written::kTaken.name), "ours");
     dir.write("Taken.TXT", "their old");
     dir.write("taken.txt", "their new");
     RecordingSink sink;
@@ -196,9 +195,9 @@ TEST(PassHooks, LeftoverWhoseBothNamesAreTakenIsSetAsideVisiblyAndTold) {
 TEST(PassHooks, NamesThatOnlyLookTemporaryAreLeftAlone) {
     TempFolder dir;
     // Well-formed, checked, but carrying names no file can have.
-    const std::vector<std::string> lookalikes{*temporaryName("..", true, 1, 1),
-                                              *temporaryName(".", false, 1, 2),
-                                              *temporaryName("a/b", true, 1, 3)};
+    const std::vector<std::string> lookalikes{std::string(written::kCarriesDotDot),
+                                              std::string(written::kCarriesDot),
+                                              std::string(written::kCarriesSlash)};
     for (const std::string& name : lookalikes) {
         if (name.find('/', 1) == std::string::npos)
             dir.write(name, name);
