@@ -1,6 +1,5 @@
 #include "engine/dry_run.h"
 
-#include "engine/internal/folder_passes.h"
 #include "engine/internal/folder_text.h"
 #include "engine/internal/pass_plan.h"
 #include "engine/internal/plain_files.h"
@@ -15,24 +14,19 @@ void runDryRun(std::string_view folderText, bool lowerMode, std::int32_t foundCo
     const auto folder = openForPass(folderText, sink, fileSystem);
     if (!folder)
         return;
-    (void)dryRunInFolder(*folder, lowerMode, foundCount, sink);
-}
-
-bool dryRunInFolder(platform::Folder& folder, bool lowerMode, std::int32_t foundCount,
-                    RowSink& sink) {
     std::vector<ListedEntry> listing;
-    if (const std::error_code unread = folder.list([&](const platform::RawEntry& entry) {
+    if (const std::error_code unread = folder->list([&](const platform::RawEntry& entry) {
             listing.push_back(ListedEntry{std::string(entry.name), entry.attributes});
         })) {
         sink.folderFailed(unread);
-        return false;
+        return;
     }
     FolderRules rules;
-    rules.writable = folder.writable();
+    rules.writable = folder->writable();
     rules.refused = [&folder](const std::string& name, const std::string& newName) {
-        return folder.refusal(name, newName);
+        return folder->refusal(name, newName);
     };
-    const PassPlan plan = planPass(listing, lowerMode, foundCount, rules, folder);
+    const PassPlan plan = planPass(listing, lowerMode, foundCount, rules, *folder);
     for (const PassPlan::Kept& kept : plan.kept) {
         if (kept.error)
             sink.keptFile(KeptFile{kept.name, kept.newName, keptReasonOf(kept.error), kept.error});
@@ -44,7 +38,6 @@ bool dryRunInFolder(platform::Folder& folder, bool lowerMode, std::int32_t found
             sink.showList();
         sink.appendRow(plan.rows[row]);
     }
-    return true;
 }
 
 } // namespace velmora::engine
