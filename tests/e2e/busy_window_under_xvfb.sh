@@ -31,21 +31,6 @@ main_window 10
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 pass_ended() { grep -q 'boolean false' "$work/monitor.log"; }
 
-# The folder's lock, as another pass takes it (flock), held by a process of
-# the test's own until it is stopped.
-hold_folder() {
-    flock --no-fork "$work/Site" sleep 600 &
-    holder=$!
-    helpers+=("$holder")
-    until ! flock --nonblock "$work/Site" true; do sleep 0.05; done
-}
-# Whether the program waits for the folder's lock (a waiter's line in
-# /proc/locks names its process and the folder's inode).
-waits_for_folder() {
-    grep -Eq -- "-> FLOCK +ADVISORY +WRITE +$app +[0-9a-f]+:[0-9a-f]+:$(stat -c %i "$work/Site") " \
-        /proc/locks
-}
-
 # The folder typed into the box, then RENAME, with the folder's lock held.
 at 200 32
 xdotool click 1
