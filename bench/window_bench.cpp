@@ -10,8 +10,10 @@
 // end of the event batch in which the list was first painted; on X, after one
 // more round trip to the server, so the list's pixels have reached it. The
 // list is checked after the clock stops. handled_ns is the time to the end of
-// the click handler (busy pointer, pass, rows, selection); the rest is the
-// list's layout, its painting and the flush to the display.
+// the click handler, which empties the list, sets the busy pointer and starts
+// the pass on a thread of its own; the pass, the rows, the selection, the
+// list's layout, its painting and the flush to the display come after it.
+// engine-pass has no click: its handled_ns is 0.
 #include "bench/peak_rss.h"
 #include "engine/renaming_pass.h"
 #include "testing/qt/window_controls.h"

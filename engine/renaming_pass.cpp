@@ -12,10 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
-#include <functional>
-#include <limits>
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -153,8 +149,10 @@ std::vector<bool> writePlan(PassRecord& record, PreparedFolder& prepared, bool l
 
 // Whether any listed name needs a new one.
 bool anyToRename(const NameList& names, bool lowerMode) {
+    std::string name;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (caseFor(names[i], lowerMode) != names[i])
+        name.assign(names[i]);
+        if (mapCase(name.data(), name.size(), lowerMode))
             return true;
     }
     return false;
@@ -164,11 +162,8 @@ bool anyToRename(const NameList& names, bool lowerMode) {
 PassPlanner planRenames(PreparedFolder& prepared, bool lowerMode, std::int32_t foundCount) {
     FolderRules rules;
     rules.writable = prepared.folder->writable(); // asked once
-    PassPlanner planner(lowerMode, Cap(foundCount, prepared.recovered), std::move(rules));
-    for (std::size_t i = 0; i < prepared.names.size(); ++i)
-        planner.listed(prepared.names[i]);
-    for (std::size_t i = 0; i < prepared.others.size(); ++i)
-        planner.listed(prepared.others[i]);
+    PassPlanner planner(lowerMode, Cap(foundCount, prepared.recovered), std::move(rules),
+                        prepared.names, prepared.others);
     prepared.others.clear();
     planner.learnCaseRules(*prepared.folder, prepared.names);
     return planner;
@@ -265,6 +260,8 @@ Renames renameFiles(NameList& names, PassPlanner& planner, CaseRenamer& renamer,
     Renames renames(names.size());
     Executor executor(names, renamer, record, renames, sink);
     std::uint32_t nextPlanned = 0; // the next recorded file's place in the record
+    std::string from;
+    Decision decision;
     ProgressReport progress(sink, names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         progress.at(i);
@@ -273,8 +270,8 @@ Renames renameFiles(NameList& names, PassPlanner& planner, CaseRenamer& renamer,
             break;
         }
         const std::uint32_t place = i < planned.size() && planned[i] ? nextPlanned++ : kNotPlanned;
-        const std::string from(names[i]);
-        const Decision decision = planner.decide(from);
+        from.assign(names[i]);
+        planner.decide(from, decision);
         if (!executor.carryOut(i, from, decision, place))
             continue;
         ++renames.count;
@@ -329,6 +326,8 @@ void renameInFolder(PreparedFolder& prepared, bool lowerMode, std::int32_t found
     const std::vector<bool> planned =
         recordPlan(record, prepared, planner.rules().writable, lowerMode, sink);
     PassRecord* const recording = record.recording() ? &record : nullptr;
+    // The renamer's look at the listing ignores case, so the new names the
+    // renames write over the old ones in the list do not change it.
     CaseRenamer renamer(folder, lowerMode, prepared.names, setAsideReportTo(sink), recording,
                         strandedReportTo(sink));
     Renames renames = renameFiles(prepared.names, planner, renamer, record, planned, sink);

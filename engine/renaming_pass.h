@@ -87,6 +87,9 @@ inline constexpr std::int32_t kUncapped = 0;
 // - A file is reported only if a listing taken after the last rename that
 //   touched it shows its new name, so the rows come after all renames. A
 //   folder that cannot be written gives no row for a name already in case.
+// - What each file gets (a rename, a row, none, or its name kept and why) is
+//   decided as the dry run decides it; a rename can still fail when made,
+//   and is then reported as it happened.
 // - The rows reach the sink in one takeRows, after one showList.
 // - An empty folder text renames nothing.
 void runRenamingPass(std::string_view folderText, bool lowerMode, std::int32_t foundCount,

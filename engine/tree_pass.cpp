@@ -9,6 +9,8 @@
 #include "engine/internal/tree_walk.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace velmora::engine {
@@ -108,23 +110,31 @@ private:
                        const std::vector<std::string>& entered, FolderSink& part) {
         if (entered.empty())
             return;
-        FolderRules rules;
-        rules.writable = folder.writable();
-        PassPlanner planner(options_.lowerMode, Cap(kUncapped, 0), std::move(rules));
-        if (const std::error_code unread =
-                folder.list([&](const platform::RawEntry& entry) { planner.listed(entry.name); })) {
+        NameList names;
+        std::unordered_set<std::string_view> candidates;
+        for (const std::string& name : entered) {
+            names.append(name);
+            candidates.insert(name);
+        }
+        // Every other entry may hold a folder's new name.
+        NameList others;
+        if (const std::error_code unread = folder.list([&](const platform::RawEntry& entry) {
+                if (!candidates.contains(entry.name))
+                    others.append(entry.name);
+            })) {
             part.folderFailed(unread);
             return;
         }
-        NameList names;
-        for (const std::string& name : entered)
-            names.append(name);
+        FolderRules rules;
+        rules.writable = folder.writable();
+        PassPlanner planner(options_.lowerMode, Cap(kUncapped, 0), std::move(rules), names, others);
         planner.learnCaseRules(folder, names);
+        Decision decision;
         for (std::size_t i = 0; i < entered.size(); ++i) {
             if (sink_.stopRequested())
                 return;
             const std::string& name = entered[i];
-            const Decision decision = planner.decide(name);
+            planner.decide(name, decision);
             if (decision.step == Step::Skipped)
                 continue;
             if (decision.step == Step::Taken || decision.step == Step::Refused) {

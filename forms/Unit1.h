@@ -4,6 +4,7 @@
 // handlers.
 #pragma once
 
+#include "forms/accessible.h"
 #include "forms/list_rows.h"
 #include "forms/route.h"
 
@@ -39,8 +40,8 @@ public:
     virtual bool isShown(MainControl control) const = 0;
     virtual void setShown(MainControl control, bool shown) = 0;
 
-    // The folder box's text as bytes in the system's 8-bit encoding (the ANSI
-    // code page on Windows), exactly as the engine takes it.
+    // The folder box's text as the bytes the engine takes: in the system's
+    // 8-bit encoding on POSIX, and as WTF-8 on Windows (engine/platform/wtf8.h).
     virtual std::string folderText() const = 0;
     virtual void setFolderText(const std::string& text) = 0;
     // Empties the folder box's own undo history, leaving its text, caret and
@@ -184,6 +185,22 @@ inline constexpr Route<TMainForm> kMainClicks[] = {
     {"FindAc", &TMainForm::FindAcClick},   {"RenameAc", &TMainForm::RenameAcClick},
     {"AboutAc", &TMainForm::AboutAcClick}, {"UPin", &TMainForm::UPinClick},
     {"LOin", &TMainForm::LOinClick},
+};
+
+// The image buttons as assistive technology sees them. Rename, pressed with
+// no folder in the box, does nothing, as its image does not light then.
+inline constexpr AccessibleImage kMainImages[] = {
+    {"CloseIn", "CloseAc", AccessibleRole::Button, ""},
+    {"MinimizeIn", "MinimizeAc", AccessibleRole::Button, ""},
+    {"RenameIn", "RenameAc", AccessibleRole::Button, ""},
+    {"AboutIn", "AboutAc", AccessibleRole::Button, ""},
+    {"FindIn", "FindAc", AccessibleRole::Button, ""},
+    {"UPin", "UPac", AccessibleRole::Choice, "Upper case"},
+    {"LOin", "LOac", AccessibleRole::Choice, "Lower case"},
+};
+inline constexpr AccessibleWindow kMainWindows[] = {
+    {"FolderEdit", "Folder"},
+    {"ListView", "Renamed files"},
 };
 
 } // namespace velmora::forms

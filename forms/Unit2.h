@@ -1,6 +1,7 @@
 // The About window's behaviour: its OK hover pair, and OK hiding the window.
 #pragma once
 
+#include "forms/accessible.h"
 #include "forms/route.h"
 
 namespace velmora::forms {
@@ -38,6 +39,11 @@ inline constexpr Route<TAboutForm> kAboutMoves[] = {
 };
 inline constexpr Route<TAboutForm> kAboutClicks[] = {
     {"OKac", &TAboutForm::OKacClick},
+};
+
+// The OK button as assistive technology sees it.
+inline constexpr AccessibleImage kAboutImages[] = {
+    {"OKin", "OKac", AccessibleRole::Button, "OK"},
 };
 
 } // namespace velmora::forms

@@ -3,6 +3,7 @@
 // every key it types with; these are Alt and Ctrl chords, Enter, Esc and F1.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,8 +53,7 @@ inline std::string keyText(const KeyCommand& command) {
 
 // Every key that presses `control`, as keyText writes them, in table order,
 // joined by ", ".
-template <std::size_t N>
-std::string keysFor(const KeyCommand (&keys)[N], std::string_view control) {
+inline std::string keysFor(std::span<const KeyCommand> keys, std::string_view control) {
     std::string text;
     for (const KeyCommand& command : keys) {
         if (command.control == control)

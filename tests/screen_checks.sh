@@ -72,6 +72,21 @@ each_file_named() {
         fail "$total entries, $named of them under an old or new name, of $1 files"
 }
 
+# The folder's lock, as another pass takes it (flock), held by a process of
+# the test's own until it is stopped.
+hold_folder() {
+    flock --no-fork "$work/Site" sleep 600 &
+    holder=$!
+    helpers+=("$holder")
+    until ! flock --nonblock "$work/Site" true; do sleep 0.05; done
+}
+# Whether the program waits for the folder's lock (a waiter's line in
+# /proc/locks names its process and the folder's inode).
+waits_for_folder() {
+    grep -Eq -- "-> FLOCK +ADVISORY +WRITE +$app +[0-9a-f]+:[0-9a-f]+:$(stat -c %i "$work/Site") " \
+        /proc/locks
+}
+
 # Starts the program, given as a command, with its output in work.
 launch() {
     "$@" >"$work/velmora.log" 2>&1 &

@@ -3,6 +3,7 @@
 // drift apart.
 #pragma once
 
+#include "engine/internal/fence.h"
 #include "engine/name_list.h"
 #include "engine/platform/file_system.h"
 
@@ -61,7 +62,7 @@ enum class Step : std::uint8_t {
 
 // One file's decision.
 struct Decision {
-    Step step;
+    Step step = Step::Rename;
     std::string newName;
     std::error_code refusal; // for Refused
 };
@@ -72,34 +73,39 @@ struct Decision {
 // happened; the dry run, that every rename succeeded.
 class PassPlanner {
 public:
-    PassPlanner(bool lowerMode, Cap cap, FolderRules rules);
-
-    // An entry the folder holds, file or not. Every entry is told before
-    // the first decision.
-    void listed(std::string_view name);
+    // `files`: the plain files, which the pass visits; `others`: every
+    // other entry the folder holds (folders, hidden and system entries).
+    PassPlanner(bool lowerMode, Cap cap, FolderRules rules, const NameList& files,
+                const NameList& others);
 
     // Asks the folder whether it ignores case, at the first of `files`
     // whose new name no entry holds: that name then resolves to the file
     // itself, or to nothing. Unasked where every new name is held.
     void learnCaseRules(platform::Folder& folder, const NameList& files);
 
-    Decision decide(std::string_view name) const;
-
-    const FolderRules& rules() const { return rules_; }
+    // Decides for the file `name`, into `decision`, whose buffer is reused.
+    void decide(std::string_view name, Decision& decision) const;
 
     // The file at `position` got `newName` from `oldName`, or was listed
     // in case (both equal). True where the cap ends the renames there.
     bool done(std::size_t position, std::string_view oldName, std::string_view newName);
 
+    const FolderRules& rules() const { return rules_; }
+
 private:
+    bool shared(std::string_view name) const;
+    bool held(const std::string& newName) const;
     bool taken(const std::string& newName) const;
 
     bool lowerMode_;
     Cap cap_;
     FolderRules rules_;
     std::int64_t renamed_ = 0;
-    // How many entries hold each name as spelled, and where case is
-    // ignored, in lower case.
+    // A new name can only be held by an entry whose name folds to the same
+    // as the file's own, and renames keep that. Most names share it with
+    // none: only those that do are counted, as spelled and in lower case,
+    // and their folded names' hashes kept, sorted.
+    std::vector<std::uint64_t> sharedHashes_;
     std::unordered_map<std::string, int> spelled_;
     std::unordered_map<std::string, int> folded_;
 };

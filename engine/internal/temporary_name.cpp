@@ -108,8 +108,4 @@ std::optional<Leftover> parseTemporaryName(std::string_view name) {
     return Leftover{std::string(oldName), lowerMode};
 }
 
-bool isOwnName(std::string_view name) {
-    return !name.empty() && name[0] == kMark[0] && parseTemporaryName(name).has_value();
-}
-
 } // namespace velmora::engine

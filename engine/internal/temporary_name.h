@@ -43,7 +43,9 @@ std::optional<Leftover> parseTemporaryName(std::string_view name);
 // Whether `name` is a temporary name, one that only a pass makes, so that no
 // other program holds it. Asked of every listed name: most fail at their
 // first byte.
-bool isOwnName(std::string_view name);
+inline bool isOwnName(std::string_view name) {
+    return !name.empty() && name[0] == kTemporaryMark[0] && parseTemporaryName(name).has_value();
+}
 
 // Whether a file in a folder can have this name: not empty, "." or "..",
 // no separator or NUL, at most kMaxNameBytes.

@@ -107,9 +107,9 @@ public:
 // What taking a folder's lock for a pass came to.
 enum class LockStatus {
     Held,
-    // The file system has no lock to give on a folder (an NFS or SMB
-    // client, which takes a lock only on a file open for writing): the
-    // pass runs unlocked. It loses nothing, as its temporary names and
+    // The file system has no lock to give on a folder (an NFS client takes
+    // one only on a file open for writing): the pass runs unlocked, as it
+    // always has there. It loses nothing, as its temporary names and
     // records are its own, but two passes at once may settle each other's
     // work early.
     NotOffered,

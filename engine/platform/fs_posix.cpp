@@ -237,8 +237,8 @@ public:
         if (result == 0)
             return {LockStatus::Held, {}};
         // NFS takes a lock only on a file open for writing (EBADF, or ENOLCK
-        // without its lock service); other network clients refuse one on a
-        // folder outright.
+        // without its lock service); a file system with no locks at all
+        // refuses the call itself.
         const int refused = errno;
         const bool notOffered =
             refused == EBADF || refused == ENOLCK || refused == EINVAL || refused == EOPNOTSUPP;

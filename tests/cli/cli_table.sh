@@ -84,6 +84,18 @@ check() {
     echo "ok: $name"
 }
 
+# as_nobody ROW ARGS...: the table's function ROW, with the program run as a
+# throw-away user (nobody), who owns nothing here. Needs root.
+as_nobody() {
+    local real_cli=$cli
+    cli=$(mktemp "$out/as-nobody-XXXXXX")
+    printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups -- "%s" "$@"\n' \
+        "$real_cli" >"$cli"
+    chmod 755 "$cli" "$out"
+    "$@"
+    cli=$real_cli
+}
+
 # Every name of a folder with its contents, one per line, to see changes.
 snapshot() {
     (cd "$1" && find . -mindepth 1 -printf '%y %P\0' | sort -z |
@@ -155,14 +167,8 @@ else
     mkdir "$dir/Locked"
     touch "$dir/Locked/Index.HTML"
     chmod 0333 "$dir/Locked"
-    real_cli=$cli
-    cli=$(mktemp "$out/as-nobody-XXXXXX")
-    printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups -- "%s" "$@"\n' \
-        "$real_cli" >"$cli"
-    chmod 755 "$cli" "$out"
-    check "folder without read permission" 2 "" "velmora-cli: $dir/Locked: Permission denied\n" \
-        -- "$dir/Locked" lower
-    cli=$real_cli
+    as_nobody check "folder without read permission" 2 "" \
+        "velmora-cli: $dir/Locked: Permission denied\n" -- "$dir/Locked" lower
     [ -e "$dir/Locked/Index.HTML" ] || fail "an unreadable folder had a file renamed"
 fi
 
@@ -307,14 +313,8 @@ else
         dir=$(fresh)
         touch "$dir"/{Index.HTML,notes.txt}
         chmod 0555 "$dir"
-        real_cli=$cli
-        cli=$(mktemp "$out/as-nobody-XXXXXX")
-        printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups -- "%s" "$@"\n' \
-            "$real_cli" >"$cli"
-        chmod 755 "$cli" "$out"
-        dry_run_keeps "dry run without write permission" "$dir" lower "" \
+        as_nobody dry_run_keeps "dry run without write permission" "$dir" lower "" \
             "velmora-cli: kept Index.HTML: Permission denied\n"
-        cli=$real_cli
         chmod 0755 "$dir"
     fi
 fi

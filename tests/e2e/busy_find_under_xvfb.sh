@@ -3,7 +3,7 @@
 # pass holds locked: the count waits for the lock off the window's thread,
 # so the window keeps lighting buttons under the pointer for as long as the
 # lock is held; once it is let go the count ends and RENAME renames every
-# file. The lock is taken with flock(2) on the folder, as a pass takes it.
+# file.
 # Usage: busy_find_under_xvfb.sh VELMORA_BINARY [SCREENSHOT_DIR [FILES]]
 set -euo pipefail
 velmora=$1
@@ -17,25 +17,19 @@ begin_screen_test /dev/shm
 make_many "$files"
 
 # Held until this test lets it go, however long the window takes to start.
-/usr/bin/python3 -c '
-import fcntl, os, sys, time
-fcntl.flock(os.open(sys.argv[1], os.O_RDONLY), fcntl.LOCK_EX)
-open(sys.argv[2], "w").close()
-time.sleep(600)' "$work/Site" "$work/locked" &
-holder=$!
-helpers+=($holder)
-eventually test -e "$work/locked" || fail "the lock holder did not take the lock"
+hold_folder
 
 # Opened on the folder, the window counts it, as after FIND 'EM.
 launch "$velmora" "$work/Site"
 main_window 10
+eventually waits_for_folder || fail "the count did not start, or took the folder held by another"
 took=$(/usr/bin/python3 "$(dirname "$0")/hover_watch.py" "$X" "$Y" once) ||
     fail "FIND 'EM did not light while the count waited for the lock"
 shot waiting
 echo "FIND 'EM lit ${took} ms after the pointer came, the count waiting for the lock"
 took=$(/usr/bin/python3 "$(dirname "$0")/hover_watch.py" "$X" "$Y" once) ||
     fail "FIND 'EM did not light a second time while the lock was held"
-kill -0 "$holder" || fail "the lock holder ended early"
+waits_for_folder || fail "the count stopped waiting for the folder's lock before it was let go"
 [ "$(upper)" = "$files" ] || fail "files renamed while the lock was held"
 
 kill "$holder"

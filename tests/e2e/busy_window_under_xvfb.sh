@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The real window while a long pass runs (200,000 files on tmpfs), on a
 # private session bus: the window keeps lighting buttons under the pointer
-# during the pass, the taskbar hears the pass's progress and its end, and
+# while a pass runs, the taskbar hears the pass's progress and its end, and
 # Close during a pass hides the window at once and ends the program with 0
 # leaving every file under its old or its new name, none under a temporary
-# one.
+# one. While the pointer is tried, the test holds the folder's lock, as
+# another pass over it would: the pass waits for it and cannot end first,
+# however fast the machine.
 # Usage: dbus-run-session -- busy_window_under_xvfb.sh VELMORA_BINARY [SCREENSHOT_DIR [FILES]]
 set -euo pipefail
 velmora=$1
@@ -29,19 +31,23 @@ main_window 10
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 pass_ended() { grep -q 'boolean false' "$work/monitor.log"; }
 
-# The folder typed into the box, then RENAME.
+# The folder typed into the box, then RENAME, with the folder's lock held.
 at 200 32
 xdotool click 1
 xdotool type --delay 5 "$work/Site"
+hold_folder
 rename_when_lit first-lit
+eventually waits_for_folder || fail "the pass did not start, or took the folder held by another"
 
-# During the pass: onto the background, then onto FIND 'EM, which lights.
-# The pixels are read from the server every few milliseconds.
+# While the pass runs: onto the background, then onto FIND 'EM, which
+# lights. The pixels are read from the server every few milliseconds.
 took=$(/usr/bin/python3 "$(dirname "$0")/hover_watch.py" "$X" "$Y" once) ||
-    fail "FIND 'EM did not light"
-pass_ended && fail "the pass ended before FIND 'EM lit: the window did not answer during it"
+    fail "FIND 'EM did not light while the pass ran"
+waits_for_folder || fail "the pass stopped waiting for the folder's lock before it was let go"
+[ "$(lower)" = 0 ] || fail "the pass renamed files while another held the folder"
 shot busy-hover
-echo "FIND 'EM lit ${took} ms after the pointer came, during the pass"
+echo "FIND 'EM lit ${took} ms after the pointer came, while the pass waited for the folder"
+kill "$holder"
 
 # The pass ends: the list, the files, and the taskbar's progress taken away.
 eventually pass_ended || fail "the taskbar never heard the pass end"

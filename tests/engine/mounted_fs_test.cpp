@@ -2,10 +2,10 @@
 // races, and the tally of what each scenario found.
 #include "engine/dry_run.h"
 #include "engine/folder_count.h"
-#include "engine/internal/temporary_name.h"
 #include "engine/renaming_pass.h"
 #include "tests/engine/mounted.h"
 #include "tests/engine/recording_sink.h"
+#include "tests/engine/written_names.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,6 @@ namespace {
 using engine::folderCount;
 using engine::runDryRun;
 using engine::runRenamingPass;
-using engine::temporaryName;
 
 class MountedTest : public testing::TestWithParam<test::MountKind> {
 protected:
@@ -191,11 +190,11 @@ TEST_P(MountedTest, LeftoverOfAKilledPassIsFinishedOrUndone) {
     // is free, and, where the old and new names are two, one whose new name
     // another file took meanwhile.
     std::vector<PlacedFile> files{{"Free.TXT", "free"}};
-    dir.write(*temporaryName("Free.TXT", true, 4000000, 1), "free");
+    dir.write(std::string(written::kFree.name), "free");
     if (!ignoresCase()) {
         files.push_back({"Taken.TXT", "taken"});
         files.push_back({"taken.txt", "the other file"});
-        dir.write(*temporaryName("Taken.TXT", true, 4000000, 2), "taken");
+        dir.write(std::string(written::kTakenSecond.name), "taken");
         dir.write("taken.txt", "the other file");
     }
     RecordingSink sink;

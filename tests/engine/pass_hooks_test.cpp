@@ -2,11 +2,11 @@
 // between listing and rename, a folder swapped mid-pass, a driver that
 // reports renames it never did.
 #include "engine/folder_count.h"
-#include "engine/internal/temporary_name.h"
 #include "engine/renaming_pass.h"
 #include "tests/engine/hooked_file_system.h"
 #include "tests/engine/recording_sink.h"
 #include "tests/engine/temp_folder.h"
+#include "tests/engine/written_names.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@ namespace {
 
 using engine::folderCount;
 using engine::runRenamingPass;
-using engine::temporaryName;
 
 TEST(PassHooks, ListsTheWholeFolderBeforeTheFirstRename) {
     TempFolder dir;
@@ -94,6 +93,30 @@ TEST(PassHooks, RenameReportedButNotDoneGetsNoRow) {
     EXPECT_EQ(dir.names(), (std::set<std::string>{"Index.HTML", "logo.gif"}));
 }
 
+// The plan keeps a file whose new name the listing shows held, with no call;
+// a rename that fails when made is told as it happened and, like a kept
+// file, does not count toward the cap.
+TEST(PassHooks, CarriesOutThePlanAndTellsWhatTheRenamesMet) {
+    TempFolder dir;
+    for (const char* name : {"README.txt", "A.TXT", "B.TXT", "C.TXT"})
+        dir.file(name);
+    dir.folder("readme.txt");
+    HookedFileSystem fs;
+    const std::error_code refused = std::make_error_code(std::errc::permission_denied);
+    fs.refuseRenameFrom = {{"A.TXT", refused}};
+    RecordingSink sink;
+    // Were kept files counted, the cap would stop the pass before its
+    // fourth file, whatever the listing order.
+    runRenamingPass(dir.path(), true, 3, sink, fs);
+    EXPECT_TRUE(std::none_of(fs.calls.begin(), fs.calls.end(), [](const auto& call) {
+        return call.starts_with("rename README.txt");
+    }));
+    std::set<std::string> kept(sink.kept.begin(), sink.kept.end());
+    EXPECT_EQ(kept, (std::set<std::string>{"README.txt>readme.txt", "A.TXT>a.txt"}));
+    EXPECT_EQ(std::set<std::string>(sink.rows.begin(), sink.rows.end()),
+              (std::set<std::string>{"b.txt", "c.txt"}));
+}
+
 TEST(PassHooks, SecondPassListsEveryFileAgainWithoutRenaming) {
     TempFolder dir;
     dir.file("A.TXT");
@@ -141,7 +164,7 @@ TEST(PassHooks, LeftoverBroughtBackRaisesTheCapByOne) {
     dir.file("A.TXT");
     dir.file("B.TXT");
     dir.file("C.TXT");
-    dir.write(*temporaryName("D.TXT", true, 4000000, 1), "D.TXT");
+    dir.write(std::string(written::kD.name), "D.TXT");
     // The count leaves the temporary name out; the pass brings it back and
     // renames all four within that cap.
     const std::int32_t count = folderCount(dir.path()).count;
@@ -155,7 +178,7 @@ TEST(PassHooks, LeftoverBroughtBackRaisesTheCapByOne) {
 
 TEST(PassHooks, LeftoverWhoseBothNamesAreTakenIsSetAsideVisiblyAndTold) {
     TempFolder dir;
-    dir.write(*temporaryName("Taken.TXT", true, 4000000, 1), "ours");
+    dir.write(std::string(written::kTaken.name), "ours");
     dir.write("Taken.TXT", "their old");
     dir.write("taken.txt", "their new");
     RecordingSink sink;
@@ -172,9 +195,9 @@ TEST(PassHooks, LeftoverWhoseBothNamesAreTakenIsSetAsideVisiblyAndTold) {
 TEST(PassHooks, NamesThatOnlyLookTemporaryAreLeftAlone) {
     TempFolder dir;
     // Well-formed, checked, but carrying names no file can have.
-    const std::vector<std::string> lookalikes{*temporaryName("..", true, 1, 1),
-                                              *temporaryName(".", false, 1, 2),
-                                              *temporaryName("a/b", true, 1, 3)};
+    const std::vector<std::string> lookalikes{std::string(written::kCarriesDotDot),
+                                              std::string(written::kCarriesDot),
+                                              std::string(written::kCarriesSlash)};
     for (const std::string& name : lookalikes) {
         if (name.find('/', 1) == std::string::npos)
             dir.write(name, name);

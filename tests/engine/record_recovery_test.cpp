@@ -6,6 +6,7 @@
 #include "tests/engine/recording_sink.h"
 #include "tests/engine/state_folder.h"
 #include "tests/engine/temp_folder.h"
+#include "tests/engine/written_names.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ std::map<std::string, std::string> contentsOf(const TempFolder& dir) {
 struct Interrupted {
     FileIdentity planned;                    // Index.HTML's, as the plan took it
     std::optional<FileIdentity> placeholder; // index.html's, as the step took it
+    bool away = false;                       // a step to the temporary name written::kIndexAway
 };
 
 struct RecoveryCase {
@@ -63,6 +65,9 @@ void writeRecord(const OwnStateFolder& state, const TempFolder& dir, const Inter
     std::string bytes;
     journal::appendHeader(bytes, header);
     journal::appendPlanned(bytes, "Index.HTML", "index.html", left.planned);
+    if (left.away)
+        journal::appendStep(bytes, {0, journal::StepKind::Temporary,
+                                    std::string(written::kIndexAway.name), left.planned});
     if (left.placeholder)
         journal::appendStep(bytes,
                             {0, journal::StepKind::Placeholder, "index.html", *left.placeholder});
@@ -136,22 +141,41 @@ INSTANTIATE_TEST_SUITE_P(
                          return Interrupted{identityOf(dir / "Index.HTML"), {}};
                      },
                      {{"Index.HTML", "page"}, {"index.html", "page"}},
-                     {"Index.HTML>index.html"}}),
+                     {"Index.HTML>index.html"}},
+        // As a pass of 1.0.0.10 leaves a file killed between its two steps:
+        // under the temporary name, with the step on record.
+        RecoveryCase{"KilledUnderTheTemporaryNameOf1_0_0_10",
+                     [](const TempFolder& dir) {
+                         const Interrupted left{identityOf(dir / "Index.HTML"), {}, true};
+                         std::filesystem::rename(dir / "Index.HTML",
+                                                 dir / std::string(written::kIndexAway.name));
+                         return left;
+                     },
+                     {{"index.html", "page"}},
+                     {}}),
     [](const testing::TestParamInfo<RecoveryCase>& row) { return std::string(row.param.tag); });
 
-// Files that a killed pass of an earlier version left under its temporary
-// names, with no record at all: the next pass brings each back and renames it.
-TEST(EarlierVersion, LeftoversUnderTemporaryNamesComeBack) {
+// Files that a pass of version 1.0.0.10 left under its temporary names when
+// it was killed, with no record at all: every later pass brings each back
+// and renames it like any other file.
+TEST(EarlierVersion, LeftoversOf1_0_0_10ComeBack) {
     OwnStateFolder state;
     TempFolder dir;
-    dir.write(".~velmora-4000-1-l-f2cf756a~Photo.JPG", "photo");
-    dir.write(".~velmora-4000-2-u-4776d094~index.html", "page");
-    dir.write(".~velmora-77-0-l-b7d7db6c~Caf\xe9 Menu.TXT", "menu");
+    for (const WrittenName* left : {&written::kPhoto, &written::kIndex, &written::kLatin1Menu,
+                                    &written::kUtf8Menu, &written::kGreek, &written::kReadme})
+        dir.write(std::string(left->name), std::string(left->oldName));
     RecordingSink sink;
     engine::runRenamingPass(dir.path(), true, engine::kUncapped, sink);
     EXPECT_EQ(contentsOf(dir),
               (std::map<std::string, std::string>{
-                  {"photo.jpg", "photo"}, {"index.html", "page"}, {"caf\xe9 menu.txt", "menu"}}));
+                  {"photo.jpg", "Photo.JPG"},
+                  {"index.html", "index.html"},
+                  {"caf\xe9 menu.txt", "Caf\xe9 Menu.TXT"},
+                  {"caf\xc3\xa9 menu.txt", "Caf\xc3\xa9 Menu.TXT"},
+                  {"\xce\x95\xce\x9b\xce\x9b\xce\x97\xce\x9d\xce\x99\xce\x9a\xce\x91.txt",
+                   "\xce\x95\xce\x9b\xce\x9b\xce\x97\xce\x9d\xce\x99\xce\x9a\xce\x91.TXT"},
+                  {"readme", "README"},
+              }));
     EXPECT_TRUE(sink.kept.empty());
 }
 

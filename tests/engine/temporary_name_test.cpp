@@ -1,4 +1,5 @@
 #include "engine/internal/temporary_name.h"
+#include "tests/engine/written_names.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +27,10 @@ TEST(TemporaryName, CarriesTheOldNameAndCaseAndStaysUnique) {
     EXPECT_NE(temporaryName("A", true, 1, 1), temporaryName("A", true, 2, 1));
 }
 
-// Names that files of earlier versions may still sit under, written out by
-// hand: every later version must make and read them as they are.
-TEST(TemporaryName, EarlierVersionsNamesAreReadAsTheyWere) {
-    struct Case {
-        std::string name;
-        std::string oldName;
-        bool lowerMode;
-        std::uint32_t process;
-        std::uint32_t attempt;
-    };
-    const Case cases[] = {
-        {".~velmora-4000-1-l-f2cf756a~Photo.JPG", "Photo.JPG", true, 4000, 1},
-        {".~velmora-4000-2-u-4776d094~index.html", "index.html", false, 4000, 2},
-        {".~velmora-77-0-l-b7d7db6c~Caf\xe9 Menu.TXT", "Caf\xe9 Menu.TXT", true, 77, 0},
-    };
-    for (const Case& c : cases) {
+// The maker writes each name exactly as version 1.0.0.10 did, and the
+// parser reads it back.
+TEST(TemporaryName, NamesAreWrittenAndReadAsVersion1_0_0_10Did) {
+    for (const WrittenName& c : written::kAll) {
         EXPECT_EQ(temporaryName(c.oldName, c.lowerMode, c.process, c.attempt), c.name);
         const auto back = parseTemporaryName(c.name);
         ASSERT_TRUE(back) << c.name;
@@ -65,7 +54,7 @@ TEST(TemporaryName, OldNameTooLongToCarryGetsNone) {
 }
 
 TEST(TemporaryName, OtherNamesAreNotTakenForOnes) {
-    const std::string good = *temporaryName("Keep.TXT", true, 12, 3);
+    const std::string good(written::kKeep.name);
     std::string badCheck = good;
     badCheck[badCheck.find('~', 2) - 1] ^= 1;
     std::string otherOld = good;
@@ -88,6 +77,10 @@ TEST(TemporaryName, CarriedNamesNoFileCanHaveAreRefused) {
             EXPECT_FALSE(parseTemporaryName(*made)) << *made;
         }
     }
+    // The same names as the pass's fixtures plant, typed out.
+    EXPECT_EQ(temporaryName("..", true, 1, 1), written::kCarriesDotDot);
+    EXPECT_EQ(temporaryName(".", false, 1, 2), written::kCarriesDot);
+    EXPECT_EQ(temporaryName("a/b", true, 1, 3), written::kCarriesSlash);
     EXPECT_TRUE(parseTemporaryName(*temporaryName("...", true, 1, 2)));
     EXPECT_TRUE(parseTemporaryName(*temporaryName(std::string(200, 'N'), true, 1, 2)));
 }

@@ -38,6 +38,13 @@ while IFS= read -r hit; do
 done < <(grep -HnE '#\s*include\s+"engine/internal/' "${files[@]}" |
          grep -vE '^(engine|tests/engine|tests/windows)/')
 
+# The compiler refuses an internal header only where it includes the guard.
+for file in "${files[@]}"; do
+    [[ $file == engine/internal/*.h && $file != engine/internal/fence.h ]] || continue
+    grep -qE '^#\s*include\s+"engine/internal/fence\.h"' "$file" ||
+        { echo "$file: includes no engine/internal/fence.h"; status=1; }
+done
+
 # fence FOLDERS INCLUDED WHY: a file under one of FOLDERS (a regular
 # expression) includes a file under one of INCLUDED.
 fence() {

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The Windows program under Wine while a long pass runs: FIND 'EM lights
-# under the pointer during the pass, and Close during a pass ends the
+# under the pointer while the pass runs, and Close during a pass ends the
 # program with 0, every file under its old or its new name and none under a
-# temporary one. Wine renames a few hundred files a second here (each
-# case-insensitive lookup reads the folder), so a thousand files make a pass
-# of some seconds.
+# temporary one. While the pointer is tried, a helper holds the folder as
+# another pass over it would: the pass waits for it and cannot end first,
+# however fast the machine. Wine renames a few hundred files a second here
+# (each case-insensitive lookup reads the folder), so a thousand files make
+# a pass of some seconds once it is let go.
 # Expects WINEPREFIX and the rest of Wine's set-up from the caller.
-# Usage: busy_window_under_xvfb.sh VELMORA_EXE [SCREENSHOT_DIR [FILES]]
+# Usage: busy_window_under_xvfb.sh VELMORA_EXE HOLD_FOLDER_EXE [SCREENSHOT_DIR [FILES]]
 set -euo pipefail
 exe=$1
-shots=${2:-$(mktemp -d)}
-files=${3:-1000}
+hold=$2
+shots=${3:-$(mktemp -d)}
+files=${4:-1000}
 
 . "$(dirname "$0")/../start_xvfb.sh"
 . "$(dirname "$0")/../screen_checks.sh"
@@ -19,24 +22,32 @@ make_many "$files"
 
 launch /usr/lib/wine/wine64 "$exe"
 main_window 30
-rename_now() {
-    click_rename
-    # Started once the first file has its new name.
-    for _ in $(seq 100); do [ "$($1)" = 0 ] || return 0; sleep 0.05; done
-    fail "the pass did not start"
-}
+site="Z:${work//\//\\}\\Site"
+
+# The folder held as another pass holds it, until the holder is ended.
+mkfifo "$work/hold-input"
+/usr/lib/wine/wine64 "$hold" "$site" <"$work/hold-input" >"$work/held" 2>&1 &
+helpers+=($!)
+exec {release}>"$work/hold-input"
+held() { grep -q held "$work/held"; }
+patience=30 eventually held || fail "the folder could not be held: $(cat "$work/held")"
 
 at 200 32
 xdotool click 1
-xdotool type --delay 5 "Z:${work//\//\\}\\Site"
-rename_now lower
+xdotool type --delay 5 "$site"
+click_rename
 
-# During the pass FIND 'EM lights under the pointer.
+# While the pass waits for the folder, FIND 'EM lights under the pointer.
 took=$(/usr/bin/python3 "$(dirname "$0")/../e2e/hover_watch.py" "$X" "$Y" once) ||
-    fail "FIND 'EM did not light"
+    fail "FIND 'EM did not light while the pass ran"
 shot busy-hover
-[ "$(upper)" -gt 0 ] || fail "the pass ended before FIND 'EM lit: the window did not answer during it"
-echo "FIND 'EM lit ${took} ms after the pointer came, with $(upper) files still to rename"
+[ "$(lower)" = 0 ] || fail "the pass renamed files while another held the folder"
+echo "FIND 'EM lit ${took} ms after the pointer came, while the pass waited for the folder"
+
+# Let go: the pass that was waiting renames.
+exec {release}>&-
+started() { [ "$(lower)" != 0 ]; }
+patience=30 eventually started || fail "the pass did not start once the folder was let go"
 
 # Close during the same pass.
 background

@@ -2,10 +2,10 @@
 // collisions and leftovers.
 #include "engine/folder_count.h"
 #include "engine/internal/folder_text.h"
-#include "engine/internal/temporary_name.h"
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
 #include "tests/engine/open_folder.h"
+#include "tests/engine/written_names.h"
 #include "tests/windows/win_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@ namespace {
 using engine::folderCount;
 using engine::folderPrefix;
 using engine::runRenamingPass;
-using engine::temporaryName;
 
 using engine::platform::RenameStatus;
 
@@ -241,7 +240,7 @@ TEST_P(KilledPassLeftoverTest, IsUncountedAndRecoveredShown) {
     WinFolder dir;
     dir.file("Left.TXT");
     dir.file("Other.TXT");
-    const std::string temporary = *temporaryName("Left.TXT", true, 4000001, 7);
+    const std::string temporary(written::kLeftAway.name);
     {
         auto folder = openFolder(dir.path());
         ASSERT_NE(folder, nullptr);
@@ -274,7 +273,7 @@ TEST(TemporaryNames, LeftoverIsFinishedAndLookalikeLeftAlone) {
     WinFolder dir;
     // As a pass killed between its two steps leaves it, and a user's own
     // file that only looks like one.
-    dir.write(*temporaryName("Left.TXT", true, 4000000, 1), "left");
+    dir.write(std::string(written::kLeft.name), "left");
     const std::string lookalike = ".~velmora-1-0-l-00000000~Keep.TXT";
     dir.write(lookalike, "lookalike");
     // Hidden as a leftover is, on Windows too, where a leading dot hides

@@ -41,7 +41,9 @@ using velmora::cli::quotedName;
 
 constexpr const char* kProgram = "velmora-cli";
 
-// Exit statuses, as util-linux's rename tells "all" from "some".
+// Exit statuses. util-linux's rename also tells "all" from "some", with
+// other numbers: 1 there when every rename failed, 2 when some did, 4 when
+// nothing was renamed. Here 1 is any file kept, some or all.
 constexpr int kAllRenamed = 0;
 constexpr int kSomeKept = 1;
 constexpr int kTrouble = 2; // a usage error, or the folder or output failed

@@ -131,43 +131,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return Form::eventFilter(watched, event);
 }
 
-// Names, roles and press actions for assistive technology. Each button is
-// its idle image, named by its lit image's hint; the press acts as a click
-// on the lit image would.
+// Names, roles and press actions for assistive technology.
 void TMainForm::exposeControls() {
-    auto& c = *controls_;
-    auto& l = logic_;
-    using Logic = forms::TMainForm;
-    const auto keysOf = [](const qt::Image* control) {
-        const std::string keys =
-            forms::keysFor(forms::kMainKeys, control->objectName().toStdString());
-        return keys.empty() ? QStringList()
-                            : QString::fromStdString(keys).split(QStringLiteral(", "));
-    };
-    const auto button = [&](qt::Image* idle, const qt::Image* lit, void (Logic::*handler)()) {
-        idle->exposeAs(qt::Image::Role::Button, lit->toolTip());
-        idle->setKeyBindings(keysOf(lit));
-        connect(idle, &qt::Image::actionInvoked, this, [&l, handler] { (l.*handler)(); });
-    };
-    button(c.CloseIn, c.CloseAc, &Logic::CloseAcClick);
-    button(c.MinimizeIn, c.MinimizeAc, &Logic::MinimizeAcClick);
-    button(c.FindIn, c.FindAc, &Logic::FindAcClick);
-    button(c.AboutIn, c.AboutAc, &Logic::AboutAcClick);
-    // Only where the button would light: with text in the box.
-    c.RenameIn->exposeAs(qt::Image::Role::Button, c.RenameAc->toolTip());
-    c.RenameIn->setKeyBindings(keysOf(c.RenameAc));
-    connect(c.RenameIn, &qt::Image::actionInvoked, this, [this] {
-        if (!controls_->FolderEdit->text().isEmpty())
-            logic_.RenameAcClick();
-    });
-    c.UPin->exposeAs(qt::Image::Role::Choice, tr("Upper case"), c.UPac);
-    c.LOin->exposeAs(qt::Image::Role::Choice, tr("Lower case"), c.LOac);
-    c.UPin->setKeyBindings(keysOf(c.UPin));
-    c.LOin->setKeyBindings(keysOf(c.LOin));
-    connect(c.UPin, &qt::Image::actionInvoked, this, [&l] { l.UPinClick(); });
-    connect(c.LOin, &qt::Image::actionInvoked, this, [&l] { l.LOinClick(); });
-    c.FolderEdit->setAccessibleName(tr("Folder"));
-    c.ListView->setAccessibleName(tr("Renamed files"));
+    exposeImages<forms::TMainForm>(logic_, forms::kMainImages, forms::kMainClicks,
+                                   forms::kMainKeys);
+    for (const forms::AccessibleWindow& window : forms::kMainWindows)
+        childNamed<QWidget>(window.control)
+            ->setAccessibleName(
+                QString::fromUtf8(window.name.data(), static_cast<qsizetype>(window.name.size())));
 }
 
 void TMainForm::connectHandlers() {

@@ -15,13 +15,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     auto& l = logic_;
     routeTo<forms::TAboutForm>(l, forms::kAboutMoves, forms::kAboutClicks);
     bindKeys<forms::TAboutForm>(l, forms::kAboutKeys, forms::kAboutClicks);
-    // For assistive technology the OK button is its idle image, pressed as
-    // the lit one is clicked.
-    controls_->OKin->exposeAs(qt::Image::Role::Button, tr("OK"));
-    controls_->OKin->setKeyBindings(
-        QString::fromStdString(forms::keysFor(forms::kAboutKeys, "OKac"))
-            .split(QStringLiteral(", ")));
-    connect(controls_->OKin, &qt::Image::actionInvoked, this, [&l] { l.OKacClick(); });
+    exposeImages<forms::TAboutForm>(l, forms::kAboutImages, forms::kAboutClicks, forms::kAboutKeys);
 }
 
 TAboutForm::~TAboutForm() = default;

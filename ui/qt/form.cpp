@@ -34,6 +34,21 @@ QPoint Form::centredPosition(const QSize& screen, const QSize& window) {
             forms::skin::centredOffset(screen.height(), window.height())};
 }
 
+Image* Form::exposeImage(const forms::AccessibleImage& image, const std::string& keys) {
+    auto* idle = childNamed<Image>(image.idle);
+    const auto* lit = childNamed<Image>(image.lit);
+    const bool choice = image.role == forms::AccessibleRole::Choice;
+    idle->exposeAs(
+        choice ? Image::Role::Choice : Image::Role::Button,
+        image.name.empty()
+            ? lit->toolTip()
+            : QString::fromUtf8(image.name.data(), static_cast<qsizetype>(image.name.size())),
+        choice ? lit : nullptr);
+    idle->setKeyBindings(keys.empty() ? QStringList()
+                                      : QString::fromStdString(keys).split(QStringLiteral(", ")));
+    return idle;
+}
+
 void Form::fitToBackground(const QWidget& background) {
     setFixedSize(background.size());
 }

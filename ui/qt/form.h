@@ -1,6 +1,7 @@
 // A borderless, fixed-size window whose look comes from a background image.
 #pragma once
 
+#include "forms/accessible.h"
 #include "forms/keys.h"
 #include "forms/route.h"
 #include "ui/qt/image.h"
@@ -69,6 +70,20 @@ protected:
                         [&logic, handler] { (logic.*handler)(); });
         }
     }
+    // Names, roles, keys and press actions for assistive technology, from
+    // the logic's table: each button is its idle image, and a press reaches
+    // the handler a click on its pressed control does.
+    template <class Logic>
+    void exposeImages(Logic& logic, std::span<const forms::AccessibleImage> images,
+                      std::span<const forms::Route<Logic>> clicks,
+                      std::span<const forms::KeyCommand> keys) {
+        for (const forms::AccessibleImage& image : images) {
+            const std::string_view pressed = forms::pressedControl(image);
+            const auto handler = forms::handlerFor(clicks, pressed);
+            auto* idle = exposeImage(image, forms::keysFor(keys, pressed));
+            connect(idle, &Image::actionInvoked, this, [&logic, handler] { (logic.*handler)(); });
+        }
+    }
     // Fixes the form's size to its background's once the layout is set up.
     void fitToBackground(const QWidget& background);
     // A form shown by the program becomes the active window.
@@ -78,6 +93,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Exposes the image's idle image as its table row says; returns it.
+    Image* exposeImage(const forms::AccessibleImage& image, const std::string& keys);
     static void trackFocus(QWindow* focusWindow);
     static QPointer<Form> lastActive_;
     static QPointer<Form> mainForm_;

@@ -576,14 +576,6 @@ void TMainForm::selectRowUnderPointer() {
 namespace velmora::win32 {
 
 AccessibleItems TMainForm::accessibleItems() {
-    const auto hintOf = [](int control) { return widen(kUnit1Layout[control].hint); };
-    const auto areaOf = [this](int control) {
-        return [this, control] {
-            RECT area = rectOf(control);
-            MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
-            return area;
-        };
-    };
     const auto windowArea = [](HWND window) {
         return [window] {
             RECT area;
@@ -591,51 +583,20 @@ AccessibleItems TMainForm::accessibleItems() {
             return area;
         };
     };
+    const auto nameOf = [](std::string_view control) {
+        return widen(forms::accessibleNameOf(forms::kMainWindows, control));
+    };
+    std::vector<AccessibleItem> items;
     // Pressed later, from the window's own queue: the caller waits for the
     // answer, and a command may open a modal dialog.
-    const auto later = [this](void (forms::TMainForm::*handler)()) {
-        return [this, handler] { post([this, handler] { (logic_.*handler)(); }); };
-    };
-    const auto keysOf = [](int control) {
-        return widen(forms::keysFor(forms::kMainKeys, kUnit1Layout[control].name));
-    };
-    using Logic = forms::TMainForm;
-    std::vector<AccessibleItem> items;
-    const auto button = [&](int idle, int lit, void (Logic::*handler)()) {
-        items.push_back(
-            {hintOf(lit), ROLE_SYSTEM_PUSHBUTTON, areaOf(idle), {}, {}, later(handler)});
-        items.back().keys = keysOf(lit);
-    };
-    button(Unit1::CloseIn, Unit1::CloseAc, &Logic::CloseAcClick);
-    button(Unit1::MinimizeIn, Unit1::MinimizeAc, &Logic::MinimizeAcClick);
-    // Only where the button would light: with text in the box.
+    exposeImages<forms::TMainForm>(
+        items, forms::kMainImages, forms::kMainClicks, forms::kMainKeys,
+        [this](void (forms::TMainForm::*handler)()) -> std::function<void()> {
+            return [this, handler] { post([this, handler] { (logic_.*handler)(); }); };
+        });
     items.push_back(
-        {hintOf(Unit1::RenameAc), ROLE_SYSTEM_PUSHBUTTON, areaOf(Unit1::RenameIn), {}, {}, [this] {
-             post([this] {
-                 if (!folderText().empty())
-                     logic_.RenameAcClick();
-             });
-         }});
-    items.back().keys = keysOf(Unit1::RenameAc);
-    button(Unit1::AboutIn, Unit1::AboutAc, &Logic::AboutAcClick);
-    button(Unit1::FindIn, Unit1::FindAc, &Logic::FindAcClick);
-    // UP and LO are a choice of two, as radio buttons are.
-    items.push_back({L"Upper case",
-                     ROLE_SYSTEM_RADIOBUTTON,
-                     areaOf(Unit1::UPin),
-                     {},
-                     [this] { return Form::isShown(Unit1::UPac); },
-                     later(&Logic::UPinClick)});
-    items.back().keys = keysOf(Unit1::UPin);
-    items.push_back({L"Lower case",
-                     ROLE_SYSTEM_RADIOBUTTON,
-                     areaOf(Unit1::LOin),
-                     {},
-                     [this] { return Form::isShown(Unit1::LOac); },
-                     later(&Logic::LOinClick)});
-    items.back().keys = keysOf(Unit1::LOin);
-    items.push_back({L"Folder", ROLE_SYSTEM_TEXT, windowArea(FolderEdit), {}, {}, {}, FolderEdit});
-    items.push_back({L"Renamed files",
+        {nameOf("FolderEdit"), ROLE_SYSTEM_TEXT, windowArea(FolderEdit), {}, {}, {}, FolderEdit});
+    items.push_back({nameOf("ListView"),
                      ROLE_SYSTEM_LIST,
                      windowArea(ListView),
                      [list = ListView] { return IsWindowVisible(list) != FALSE; },

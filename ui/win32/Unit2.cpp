@@ -43,17 +43,11 @@ bool TAboutForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         return false;
     if (!accessible_) {
         std::vector<AccessibleItem> items;
-        items.push_back({L"OK",
-                         ROLE_SYSTEM_PUSHBUTTON,
-                         [this] {
-                             RECT area = rectOf(Unit2::OKin);
-                             MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
-                             return area;
-                         },
-                         {},
-                         {},
-                         [this] { logic_.OKacClick(); }});
-        items.back().keys = engine::platform::widen(forms::keysFor(forms::kAboutKeys, "OKac"));
+        exposeImages<forms::TAboutForm>(
+            items, forms::kAboutImages, forms::kAboutClicks, forms::kAboutKeys,
+            [this](void (forms::TAboutForm::*handler)()) -> std::function<void()> {
+                return [this, handler] { (logic_.*handler)(); };
+            });
         items.push_back({L"",
                          ROLE_SYSTEM_TEXT,
                          [memo = Memo] {

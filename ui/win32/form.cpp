@@ -7,6 +7,7 @@
 #include "ui/win32/window_class.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -176,6 +177,38 @@ void Form::hide() {
 
 int Form::scaled(int length) const {
     return MulDiv(length, dpi_, kBaseDpi);
+}
+
+int Form::layoutIndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < layout_.size(); ++i) {
+        if (name == layout_[i].name)
+            return static_cast<int>(i);
+    }
+    throw std::logic_error("The window has no control " + std::string(name));
+}
+
+std::function<RECT()> Form::screenAreaOf(int control) const {
+    return [this, control] {
+        RECT area = rectOf(control);
+        MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+        return area;
+    };
+}
+
+AccessibleItem Form::imageItem(const forms::AccessibleImage& image, const std::string& keys,
+                               std::function<void()> press) const {
+    const int lit = layoutIndexOf(image.lit);
+    const bool choice = image.role == forms::AccessibleRole::Choice;
+    AccessibleItem item{engine::platform::widen(
+                            image.name.empty() ? std::string_view(layout(lit).hint) : image.name),
+                        choice ? ROLE_SYSTEM_RADIOBUTTON : ROLE_SYSTEM_PUSHBUTTON,
+                        screenAreaOf(layoutIndexOf(image.idle)),
+                        {},
+                        choice ? std::function<bool()>([this, lit] { return isShown(lit); })
+                               : std::function<bool()>(),
+                        std::move(press)};
+    item.keys = engine::platform::widen(keys);
+    return item;
 }
 
 RECT Form::areaOf(const ControlLayout& control) const {

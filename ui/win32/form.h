@@ -5,8 +5,10 @@
 // made by the derived window.
 #pragma once
 
+#include "forms/accessible.h"
 #include "forms/keys.h"
 #include "forms/route.h"
+#include "ui/win32/accessible.h"
 #include "ui/win32/keys.h"
 #include "ui/win32/layout.h"
 
@@ -14,6 +16,8 @@
 
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::win32 {
@@ -81,10 +85,33 @@ protected:
         useKeys(table);
     }
 
+    // The layout index of the control of this name; one the layout lacks is
+    // a fault of the build.
+    int layoutIndexOf(std::string_view name) const;
+    // The control's area on the screen, as it is when asked.
+    std::function<RECT()> screenAreaOf(int control) const;
+    // What assistive technology sees of the image buttons of the logic's
+    // table, in its order: each is its idle image, and `press` makes the
+    // press action out of the handler a click on its pressed control
+    // reaches.
+    template <class Logic, class Press>
+    void exposeImages(std::vector<AccessibleItem>& items,
+                      std::span<const forms::AccessibleImage> images,
+                      std::span<const forms::Route<Logic>> clicks,
+                      std::span<const forms::KeyCommand> keys, Press press) {
+        for (const forms::AccessibleImage& image : images) {
+            const std::string_view pressed = forms::pressedControl(image);
+            items.push_back(imageItem(image, forms::keysFor(keys, pressed),
+                                      press(forms::handlerFor(clicks, pressed))));
+        }
+    }
+
 private:
     // Commands of the keys' accelerators, above any control's identifier.
     static constexpr WORD kFirstKeyCommand = 0x7000;
     void useKeys(std::vector<ACCEL>& table);
+    AccessibleItem imageItem(const forms::AccessibleImage& image, const std::string& keys,
+                             std::function<void()> press) const;
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
