@@ -88,7 +88,9 @@ TEST_P(TreeChangesUnderThePass, TheRestIsRenamedAndNothingOutsideIsTouched) {
 
 INSTANTIATE_TEST_SUITE_P(Folder, TreeChangesUnderThePass,
                          testing::Values(Case{"removed", false}, Case{"made_a_link", true}),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Case>& tested) {
+                             return tested.param.name;
+                         });
 
 } // namespace
 } // namespace velmora::test
