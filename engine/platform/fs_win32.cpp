@@ -146,8 +146,8 @@ std::wstring lockNameOf(const BY_HANDLE_FILE_INFORMATION& info) {
                  hex8(info.nFileIndexHigh) + hex8(info.nFileIndexLow));
 }
 
-std::unique_ptr<Folder> openChildFolder(const std::wstring& prefix, const std::wstring& name,
-                                        std::error_code& error);
+std::unique_ptr<Folder> openChildFolder(HANDLE parent, const std::wstring& prefix,
+                                        const std::wstring& name, std::error_code& error);
 
 class Win32Folder final : public Folder {
 public:
@@ -165,7 +165,7 @@ public:
     Win32Folder& operator=(const Win32Folder&) = delete;
 
     std::unique_ptr<Folder> openChild(const std::string& name, std::error_code& error) override {
-        return openChildFolder(prefix_, widen(name), error);
+        return openChildFolder(pin_, prefix_, widen(name), error);
     }
 
     RenameResult renameFolder(const std::string& from, const std::string& to) override {
@@ -547,8 +547,21 @@ HANDLE pinFolder(const std::wstring& path) {
 
 // A folder below, by its path: the handle is taken on the entry itself, so
 // a junction or a link is seen as one and refused, never followed.
-std::unique_ptr<Folder> openChildFolder(const std::wstring& prefix, const std::wstring& name,
-                                        std::error_code& error) {
+// Whether the folder open as `child` is reached from `parent` by `name`
+// alone: a link that the system shows as a plain folder (Wine, for a Unix
+// link seen through Z:) leads elsewhere. True where a path cannot be told.
+bool reachedByName(HANDLE parent, HANDLE child, const std::wstring& name) {
+    const std::wstring above = finalPath(parent);
+    const std::wstring below = finalPath(child);
+    if (above.empty() || below.empty())
+        return true;
+    const std::wstring expected = above + (above.ends_with(L'\\') ? L"" : L"\\") + name;
+    return CompareStringOrdinal(expected.c_str(), static_cast<int>(expected.size()), below.c_str(),
+                                static_cast<int>(below.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::unique_ptr<Folder> openChildFolder(HANDLE parent, const std::wstring& prefix,
+                                        const std::wstring& name, std::error_code& error) {
     const std::wstring full = prefix + name + L"\\";
     const HANDLE pin = CreateFileW(
         verbatimPrefix(full).c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -560,7 +573,8 @@ std::unique_ptr<Folder> openChildFolder(const std::wstring& prefix, const std::w
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(pin, &info))
         error = lastError();
-    else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+             !reachedByName(parent, pin, name))
         error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
     else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         error = std::make_error_code(std::errc::not_a_directory);
