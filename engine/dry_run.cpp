@@ -19,10 +19,12 @@ void runDryRun(std::string_view folderText, bool lowerMode, std::int32_t foundCo
 }
 
 bool dryRunInFolder(platform::Folder& folder, bool lowerMode, std::int32_t foundCount,
-                    RowSink& sink) {
+                    RowSink& sink, std::vector<std::string>* folders) {
     std::vector<ListedEntry> listing;
     if (const std::error_code unread = folder.list([&](const platform::RawEntry& entry) {
             listing.push_back(ListedEntry{std::string(entry.name), entry.attributes});
+            if (folders != nullptr && passesFolderFilter(entry.name, entry.attributes))
+                folders->emplace_back(entry.name);
         })) {
         sink.folderFailed(unread);
         return false;

@@ -40,11 +40,12 @@ public:
                          {},
                          identity});
         };
-        if (!filesOf(folder, part))
+        std::vector<std::string> folders;
+        if (!filesOf(folder, part, folders))
             return;
         part.finish();
         std::vector<std::string> entered;
-        for (const std::string& name : foldersIn(*folder, part)) {
+        for (const std::string& name : folders) {
             if (sink_.stopRequested())
                 break;
             std::error_code error;
@@ -77,31 +78,19 @@ private:
         return relative.empty() ? relative : relative.substr(0, relative.size() - 1);
     }
 
-    // The folder's plain files, as one pass over it; the folder stays open.
-    bool filesOf(std::unique_ptr<platform::Folder>& folder, FolderSink& part) {
+    // The folder's plain files, as one pass over it, and from its listing
+    // the folders to enter; the folder stays open.
+    bool filesOf(std::unique_ptr<platform::Folder>& folder, FolderSink& part,
+                 std::vector<std::string>& folders) {
         if (options_.dryRun)
-            return dryRunInFolder(*folder, options_.lowerMode, kUncapped, part);
+            return dryRunInFolder(*folder, options_.lowerMode, kUncapped, part, &folders);
         PreparedFolder prepared;
         if (!prepareOpenFolder(std::move(folder), part, fileSystem_, prepared))
             return false;
+        folders = std::move(prepared.folders);
         renameInFolder(prepared, options_.lowerMode, kUncapped, part);
         folder = std::move(prepared.folder);
         return true;
-    }
-
-    // The folders to enter, in listing order: no hidden ones, and neither
-    // "." nor "..". Links to folders come too, and are refused on opening.
-    static std::vector<std::string> foldersIn(platform::Folder& folder, FolderSink& part) {
-        std::vector<std::string> names;
-        const std::error_code unread = folder.list([&](const platform::RawEntry& entry) {
-            if ((entry.attributes & platform::kDirectory) != 0 &&
-                (entry.attributes & (platform::kHidden | platform::kSystem)) == 0 &&
-                !entry.name.starts_with('.'))
-                names.emplace_back(entry.name);
-        });
-        if (unread)
-            part.folderFailed(unread);
-        return names;
     }
 
     // The names of the folders entered, each after its contents, decided as

@@ -19,8 +19,9 @@ void renameInFolder(PreparedFolder& prepared, bool lowerMode, std::int32_t found
                     RowSink& sink);
 
 // runDryRun's work once the folder is open. False where it cannot be read.
+// Where given, `folders` gets the folders a pass over a tree enters.
 bool dryRunInFolder(platform::Folder& folder, bool lowerMode, std::int32_t foundCount,
-                    RowSink& sink);
+                    RowSink& sink, std::vector<std::string>* folders = nullptr);
 
 // Takes back the record `recordName` of the prepared folder, as runUndo
 // takes back the last one. False where the record cannot be read.

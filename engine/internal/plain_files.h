@@ -19,6 +19,13 @@ inline bool passesEntryFilter(std::uint32_t attributes) {
                           platform::kDirectory)) == 0;
 }
 
+// Whether a pass over a tree enters the folder: links to folders come too,
+// and are refused on opening; hidden and system folders do not.
+inline bool passesFolderFilter(std::string_view name, std::uint32_t attributes) {
+    return (attributes & platform::kDirectory) != 0 &&
+           (attributes & (platform::kHidden | platform::kSystem)) == 0 && !name.starts_with('.');
+}
+
 // Visits the name of every plain file, from a fresh read of the folder, in the
 // file system's order. Returns false if the folder could not be read to its
 // end, and then sets `error` where one is given. A visited name is valid

@@ -31,6 +31,8 @@ std::error_code listAfterRecovery(PreparedFolder& prepared, const SetAsideReport
                 prepared.numbers.push_back(entry.file);
         } else {
             prepared.others.append(entry.name);
+            if (passesFolderFilter(entry.name, entry.attributes))
+                prepared.folders.emplace_back(entry.name);
         }
     };
     const std::error_code listed = prepared.folder->list(visit);
@@ -43,6 +45,7 @@ std::error_code listAfterRecovery(PreparedFolder& prepared, const SetAsideReport
     prepared.names.clear();
     prepared.numbers.clear();
     prepared.others.clear();
+    prepared.folders.clear();
     leftovers.clear();
     probes.clear();
     return prepared.folder->list(visit);

@@ -28,6 +28,8 @@ struct PreparedFolder {
     // The other entries (folders, hidden and system entries): they may hold
     // a plain file's new name.
     NameList others;
+    // The folders a pass over a tree enters (passesFolderFilter).
+    std::vector<std::string> folders;
     // Files that recovery brought back from temporary names.
     std::size_t recovered = 0;
 };
