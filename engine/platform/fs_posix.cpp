@@ -446,11 +446,25 @@ private:
         close(placeholder);
         if (watch_ != nullptr && known)
             watch_->made(to, identityOf(made));
-        if (unlinkat(fd_, to.c_str(), 0) != 0)
-            return {RenameStatus::Failed, lastError()};
+        if (const std::error_code kept = removePlaceholder(to))
+            return {RenameStatus::Failed, kept};
         return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0
                    ? RenameResult(RenameStatus::Done)
                    : RenameResult(RenameStatus::Failed, lastError());
+    }
+
+    // The empty file a rename made to claim a name, removed again. A Samba
+    // share may answer EBUSY for a moment after it was closed (the client
+    // still holds it open for a later use), so the removal is tried again
+    // before the name is left taken by it.
+    std::error_code removePlaceholder(const std::string& name) {
+        for (int tries = 0;; ++tries) {
+            if (unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT)
+                return {};
+            if (tries == 6)
+                return lastError();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 << tries));
+        }
     }
 
     // Why nobody may write this folder, or empty. Root may write anywhere a
