@@ -31,6 +31,9 @@ def fresh_folder(scratch, name):
 def run(folder, extra, on_terminal):
     """Runs a slowed pass; returns (standard error's bytes, exit status)."""
     env = dict(os.environ, XDG_STATE_HOME=os.path.join(os.path.dirname(folder), "state"))
+    # LeakSanitizer cannot work under ptrace: a sanitizer build would fail
+    # at its exit for that alone.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     command = SLOW + [cli] + extra + [folder, "lower"]
     if not on_terminal:
         done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,

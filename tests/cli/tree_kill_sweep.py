@@ -102,6 +102,10 @@ def read(root):
 
 def run(args, state, prefix=()):
     env = dict(os.environ, XDG_STATE_HOME=state)
+    if prefix:
+        # LeakSanitizer cannot work under ptrace: a sanitizer build would
+        # fail at its exit for that alone.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     return subprocess.run(list(prefix) + [cli] + args, stdout=subprocess.DEVNULL,
                           stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, env=env)
 
