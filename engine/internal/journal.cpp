@@ -249,6 +249,21 @@ void appendEnd(std::string& out, const End& end) {
     put8(out, end.complete ? 1 : 0);
 }
 
+namespace {
+
+// An end record's payload, where it is whole.
+std::optional<End> readEnd(std::string_view payload) {
+    Reader in(payload);
+    End end;
+    end.renamed = in.u32();
+    end.complete = in.u8() == 1;
+    if (!in.ok() || !in.atEnd())
+        return std::nullopt;
+    return end;
+}
+
+} // namespace
+
 void appendTreeEvent(std::string& out, const TreeEvent& event) {
     Framed framed(out, static_cast<char>(event.kind));
     putName(out, event.path);
@@ -289,10 +304,8 @@ std::optional<TreeJournal> decodeTree(std::string_view bytes) {
                 break;
             journal.events.push_back(std::move(event));
         } else if (record->kind == 'E') {
-            End end;
-            end.renamed = in.u32();
-            end.complete = in.u8() == 1;
-            if (!in.ok() || !in.atEnd())
+            const auto end = readEnd(record->payload);
+            if (!end)
                 break;
             journal.end = end;
         } else {
@@ -307,13 +320,7 @@ std::optional<End> decodeEnd(std::string_view tail) {
     const auto record = tail.size() == kEndBytes ? nextRecord(tail, at) : std::nullopt;
     if (!record || record->kind != 'E')
         return std::nullopt;
-    Reader in(record->payload);
-    End end;
-    end.renamed = in.u32();
-    end.complete = in.u8() == 1;
-    if (!in.ok() || !in.atEnd())
-        return std::nullopt;
-    return end;
+    return readEnd(record->payload);
 }
 
 std::optional<Header> decodeHeader(std::string_view bytes) {
@@ -350,10 +357,8 @@ std::optional<Journal> decode(std::string_view bytes) {
             step.kind = static_cast<StepKind>(kind);
             journal.steps.push_back(std::move(step));
         } else if (record->kind == 'E') {
-            End end;
-            end.renamed = in.u32();
-            end.complete = in.u8() == 1;
-            if (!in.ok() || !in.atEnd())
+            const auto end = readEnd(record->payload);
+            if (!end)
                 break;
             journal.end = end;
         } else {

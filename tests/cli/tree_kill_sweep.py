@@ -14,6 +14,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
+from literal_trees import make, read  # noqa: E402
+
 cli, scratch_root = sys.argv[1], sys.argv[2]
 CALLS = ["renameat2", "renameat", "mkdirat", "unlinkat", "linkat", "openat", "write",
          "fsync", "fdatasync", "flock"]
@@ -74,30 +77,6 @@ if sys.argv[3:] == ["ignoring-case"]:
         "site/docs/guide": None,
         "site/docs/guide/intro.txt": "intro",
     }
-
-
-def make(root, tree):
-    for path, what in sorted(tree.items()):
-        full = os.path.join(root, path)
-        if what is None:
-            os.makedirs(full, exist_ok=True)
-        else:
-            with open(full, "w") as f:
-                f.write(what)
-
-
-def read(root):
-    tree = {}
-    for top, folders, files in os.walk(root):
-        for name in folders + files:
-            full = os.path.join(top, name)
-            path = os.path.relpath(full, root)
-            if os.path.isdir(full):
-                tree[path] = None
-            else:
-                with open(full) as f:
-                    tree[path] = f.read()
-    return tree
 
 
 def run(args, state, prefix=()):

@@ -1,5 +1,6 @@
 // The record's bytes, pinned: a later version must read these as they are.
 #include "engine/internal/journal.h"
+#include "tests/engine/literal_bytes.h"
 #include "tests/engine/written_names.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,10 @@ namespace {
 
 namespace journal = engine::journal;
 
-template <std::size_t N> std::string bytes(const char (&literal)[N]) {
-    return std::string(literal, N - 1);
-}
-
 // Version 1, written out by hand: the mark, then a pass's header (lower
 // case, stable numbers, 1766000000 s, folder 0x0102/0x0304, "/srv/site"),
 // one planned file, one placeholder step and the end. Each record's last
 // four bytes are its CRC-32.
-const std::string kMarkBytes =
-    bytes("\x76\x65\x6c\x6d\x6f\x72\x61\x20\x6a\x6f\x75\x72\x6e\x61\x6c\x0a");
 const std::string kHeaderBytes =
     bytes("\x48\x2d\x00\x00\x00\x01\x70\x6c\x01\x80\x05\x43\x69\x00\x00\x00"
           "\x00\x02\x01\x00\x00\x00\x00\x00\x00\x04\x03\x00\x00\x00\x00\x00"

@@ -1,6 +1,7 @@
 // The tree record's bytes, pinned beside version 1's (journal_test.cpp):
 // version 2 marks a tree, which programs that read only version 1 skip.
 #include "engine/internal/journal.h"
+#include "tests/engine/literal_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,10 @@ namespace {
 
 namespace journal = engine::journal;
 
-template <std::size_t N> std::string bytes(const char (&literal)[N]) {
-    return std::string(literal, N - 1);
-}
-
 // Written out by hand: the mark; a tree pass's header (as version 1's test
 // header, with version 2); a part, the folder "img/2024" with its record;
 // a folder of the top one renamed, "Img" to "img"; the end. Then an undo's
 // header, which names the tree record it takes back.
-const std::string kMarkBytes =
-    bytes("\x76\x65\x6c\x6d\x6f\x72\x61\x20\x6a\x6f\x75\x72\x6e\x61\x6c\x0a");
 const std::string kTreeHeaderBytes =
     bytes("\x48\x2d\x00\x00\x00\x02\x70\x6c\x01\x80\x05\x43\x69\x00\x00\x00"
           "\x00\x02\x01\x00\x00\x00\x00\x00\x00\x04\x03\x00\x00\x00\x00\x00"
