@@ -453,18 +453,26 @@ private:
                    : RenameResult(RenameStatus::Failed, lastError());
     }
 
-    // The empty file a rename made to claim a name, removed again. A Samba
-    // share may answer EBUSY for a moment after it was closed (the client
-    // still holds it open for a later use), so the removal is tried again
-    // before the name is left taken by it.
-    std::error_code removePlaceholder(const std::string& name) {
-        for (int tries = 0;; ++tries) {
-            if (unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT)
+    // Removes an entry of the pass's own, trying again for a moment where
+    // the file system still holds it: a Samba client that keeps a closed
+    // file open for a later use answers EBUSY, and rclone applies some
+    // removals late. `between` runs before each new try.
+    template <class Between>
+    std::error_code removeOwn(const std::string& name, int flags, int tries, Between between) {
+        for (int tried = 1;; ++tried) {
+            if (unlinkat(fd_, name.c_str(), flags) == 0 || errno == ENOENT)
                 return {};
-            if (tries == 6)
+            if (tried == tries)
                 return lastError();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2 << tries));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 << (tried - 1)));
+            between();
         }
+    }
+
+    // The empty file a rename made to claim a name, removed again before
+    // the name is left taken by it.
+    std::error_code removePlaceholder(const std::string& name) {
+        return removeOwn(name, 0, 7, [] {});
     }
 
     // Why nobody may write this folder, or empty. Root may write anywhere a
@@ -490,15 +498,9 @@ private:
             answer = probe(dir);
             close(dir);
         }
-        // A driver may still list a file just removed (rclone applies some
-        // removals late): the folder goes after a short wait, else at the
-        // next pass.
-        for (int tries = 0; tries < 5; ++tries) {
-            if (unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2 << tries));
-            removeProbeLeftover(name);
-        }
+        // A driver may still list a file just removed in it: the folder goes
+        // after a short wait, else at the next pass.
+        (void)removeOwn(name, AT_REMOVEDIR, 6, [&] { removeProbeLeftover(name); });
         return answer;
     }
 
