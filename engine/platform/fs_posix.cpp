@@ -498,9 +498,10 @@ private:
             answer = probe(dir);
             close(dir);
         }
-        // A driver may still list a file just removed in it: the folder goes
-        // after a short wait, else at the next pass.
-        (void)removeOwn(name, AT_REMOVEDIR, 6, [&] { removeProbeLeftover(name); });
+        // A driver may still list a file just removed in it (rclone, slower
+        // still on a busy machine): the folder goes after a wait of up to
+        // half a second, else at the next pass.
+        (void)removeOwn(name, AT_REMOVEDIR, 9, [&] { removeProbeLeftover(name); });
         return answer;
     }
 
