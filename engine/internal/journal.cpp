@@ -368,6 +368,10 @@ std::optional<Journal> decode(std::string_view bytes) {
     return journal;
 }
 
+std::uint32_t checksum(std::string_view bytes) {
+    return crc32(bytes);
+}
+
 bool sameFile(const platform::FileIdentity& then, const platform::FileIdentity& now,
               bool stableNumbers) {
     if (stableNumbers)

@@ -144,4 +144,7 @@ inline constexpr std::size_t kHeaderBytesMax = 8192;
 bool sameFile(const platform::FileIdentity& then, const platform::FileIdentity& now,
               bool stableNumbers);
 
+// The CRC-32 that frames each record (IEEE, as zlib's).
+std::uint32_t checksum(std::string_view bytes);
+
 } // namespace velmora::engine::journal

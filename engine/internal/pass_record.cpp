@@ -1,9 +1,9 @@
 #include "engine/internal/pass_record.h"
 
+#include "engine/internal/record_name.h"
+
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <limits>
 
 namespace velmora::engine {
@@ -12,8 +12,6 @@ namespace {
 // Blocks of about this size go to the disk while the plan is written, so
 // that a plan of a million files never sits whole in memory.
 constexpr std::size_t kBlock = 64 * 1024;
-
-constexpr std::string_view kSuffix = ".journal";
 
 bool sameFolder(const journal::Header& header, const platform::FolderIdentity& folder,
                 const std::string& path) {
@@ -38,7 +36,7 @@ void PassRecord::fail(std::error_code error) {
 void PassRecord::begin(const journal::Header& header) {
     if (state_ == nullptr || error_)
         return;
-    name_ = newRecordName();
+    name_ = newRecordName(header);
     std::error_code error;
     file_ = state_->create(name_, error);
     if (!file_) {
@@ -117,25 +115,6 @@ journal::Header recordHeader(journal::Operation operation, bool lowerMode,
     return header;
 }
 
-std::string newRecordName() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now);
-    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now - seconds);
-    const std::time_t time = static_cast<std::time_t>(seconds.count());
-    std::tm utc{};
-#ifdef _WIN32
-    gmtime_s(&utc, &time);
-#else
-    gmtime_r(&time, &utc);
-#endif
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d.%09lldZ-%u", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<long long>(nanoseconds.count()),
-                  static_cast<unsigned>(platform::processId()));
-    return std::string(text) + std::string(kSuffix);
-}
-
 std::vector<StoredRecord> recordsOf(platform::StateFiles& state,
                                     const platform::FolderIdentity& folder,
                                     const std::string& path) {
@@ -145,7 +124,8 @@ std::vector<StoredRecord> recordsOf(platform::StateFiles& state,
     std::vector<StoredRecord> records;
     std::string bytes;
     for (std::string& name : names) {
-        if (!name.ends_with(kSuffix) || state.read(name, journal::kHeaderBytesMax, bytes))
+        // Names tell most other folders' records apart unread.
+        if (!mayBeRecordOf(name, folder, path) || state.read(name, journal::kHeaderBytesMax, bytes))
             continue;
         auto header = journal::decodeHeader(bytes);
         if (header && sameFolder(*header, folder, path))

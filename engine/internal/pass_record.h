@@ -86,10 +86,6 @@ void keepNewest(platform::StateFiles& state, const platform::FolderIdentity& fol
 journal::Header recordHeader(journal::Operation operation, bool lowerMode,
                              platform::Folder& folder);
 
-// A fresh record's name: the time, to the nanosecond, and the process, so
-// that names sort by age.
-std::string newRecordName();
-
 // The record's end, where it has one, read from its last bytes alone.
 std::optional<journal::End> recordEnd(platform::StateFiles& state, const std::string& name);
 

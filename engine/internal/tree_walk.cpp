@@ -1,6 +1,7 @@
 #include "engine/internal/tree_walk.h"
 
 #include "engine/internal/pass_record.h"
+#include "engine/internal/record_name.h"
 
 namespace velmora::engine {
 
@@ -81,7 +82,7 @@ bool TreeRecord::open() {
     state_ = fileSystem_.openStateFiles(error);
     if (!state_)
         return false;
-    name_ = newRecordName();
+    name_ = newRecordName(header_);
     file_ = state_->create(name_, error);
     if (!file_)
         return false;

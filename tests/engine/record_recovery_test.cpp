@@ -2,6 +2,7 @@
 // shows as the pass's own is touched.
 #include "engine/internal/journal.h"
 #include "engine/internal/pass_record.h"
+#include "engine/internal/record_name.h"
 #include "engine/renaming_pass.h"
 #include "tests/engine/recording_sink.h"
 #include "tests/engine/state_folder.h"
@@ -72,7 +73,7 @@ void writeRecord(const OwnStateFolder& state, const TempFolder& dir, const Inter
         journal::appendStep(bytes,
                             {0, journal::StepKind::Placeholder, "index.html", *left.placeholder});
     std::filesystem::create_directories(state.records());
-    std::ofstream(state.records() + "/" + engine::newRecordName(), std::ios::binary) << bytes;
+    std::ofstream(state.records() + "/" + engine::newRecordName(header), std::ios::binary) << bytes;
 }
 
 class RecordRecoveryTest : public testing::TestWithParam<RecoveryCase> {};

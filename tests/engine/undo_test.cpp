@@ -237,6 +237,34 @@ TEST(Undo, UnwritableStateFolderIsToldAndThePassGoesOn) {
     EXPECT_EQ(dir.names(), (std::set<std::string>{"index.html"}));
 }
 
+// Records named before names carried their folder's keys are still found,
+// in their place among the newer ones.
+TEST(Undo, TakesBackRecordsNamedByEarlierVersions) {
+    OwnStateFolder state;
+    TempFolder dir;
+    dir.write("Index.HTML", "page");
+    RecordingSink first;
+    runRenamingPass(dir.path(), true, kUncapped, first);
+    for (const auto& entry : std::filesystem::directory_iterator(state.records())) {
+        const std::string name = entry.path().filename();
+        if (!name.ends_with(".journal"))
+            continue;
+        // "…Z-PID.FFFFFFFF-PPPPPPPP.journal" as "…Z-PID.journal"
+        std::filesystem::rename(entry.path(), state.records() + "/" +
+                                                  name.substr(0, name.size() - 26) + ".journal");
+    }
+    RecordingSink second;
+    runRenamingPass(dir.path(), false, kUncapped, second);
+    ASSERT_EQ(dir.names(), (std::set<std::string>{"INDEX.HTML"}));
+    RecordingSink undo;
+    runUndo(dir.path(), undo);
+    EXPECT_EQ(undo.rows, (std::vector<std::string>{"index.html"}));
+    RecordingSink undoEarlier;
+    runUndo(dir.path(), undoEarlier);
+    EXPECT_EQ(undoEarlier.rows, (std::vector<std::string>{"Index.HTML"}));
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"Index.HTML"}));
+}
+
 // The newest records of each folder are kept, and only its own are removed.
 TEST(Undo, KeepsTheLastTwentyRecordsOfEachFolder) {
     OwnStateFolder state;
