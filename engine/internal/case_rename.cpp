@@ -27,6 +27,23 @@ std::uint32_t nextAttempt() {
     return attempts++;
 }
 
+// The first move of a user's file, tried again for about a quarter second
+// while it fails with EBUSY: a Samba share refuses to rename a file that
+// another program has open, and a reader, an indexer or a client's late
+// close holds it only for a moment. A rename that failed changed nothing,
+// so another try is safe; a file still busy after that keeps its name.
+template <class Rename> platform::RenameResult retriedWhileBusy(Rename rename) {
+    constexpr int kTries = 7;
+    platform::RenameResult result = rename();
+    for (int tries = 1; tries < kTries && result == RenameStatus::Failed &&
+                        result.error == std::errc::device_or_resource_busy;
+         ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 << tries));
+        result = rename();
+    }
+    return result;
+}
+
 } // namespace
 
 void CaseRenamer::keep(const platform::RenameResult& refused) {
@@ -56,7 +73,8 @@ CaseRenamer::Way CaseRenamer::wayFor(const std::string& from, const std::string&
     // Where the rename cannot refuse by itself it takes two or three calls;
     // a kill between them leaves two visible names of one file, or an empty
     // placeholder, which the pass's record lets the next pass settle.
-    const platform::RenameResult status = folder_.renameNoReplace(from, to);
+    const platform::RenameResult status =
+        retriedWhileBusy([&] { return folder_.renameNoReplace(from, to); });
     if (status == RenameStatus::Done)
         return Way::Done;
     if (status == RenameStatus::Failed) {
@@ -102,7 +120,8 @@ CaseRenamer::Outcome CaseRenamer::rename(const std::string& from, const std::str
     }
     if (way == Way::ThroughTemporary)
         return renameThroughTemporary(from, to);
-    const platform::RenameResult respelled = folder_.respell(from, to);
+    const platform::RenameResult respelled =
+        retriedWhileBusy([&] { return folder_.respell(from, to); });
     if (respelled == RenameStatus::Done)
         return Outcome::Respelled;
     keep(respelled);
@@ -133,7 +152,8 @@ CaseRenamer::Outcome CaseRenamer::renameThroughTemporary(const std::string& from
             (void)folder_.identify(from, identity);
             record_->temporary(*temporary, identity);
         }
-        const platform::RenameResult first = folder_.renameToOwnName(from, *temporary);
+        const platform::RenameResult first =
+            retriedWhileBusy([&] { return folder_.renameToOwnName(from, *temporary); });
         if (first == RenameStatus::TargetExists)
             continue;
         if (first != RenameStatus::Done) {

@@ -52,6 +52,57 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"no_space", std::errc::no_space_on_device, KeptReason::Error}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
+// A refusal that lasts only some tries, as a Samba share's EBUSY for a file
+// another program has open for a moment: a busy file is tried up to seven
+// times, and any other refusal once.
+struct MomentCase {
+    const char* label;
+    std::errc error;
+    int refusals; // tries refused before the file is free
+    int tries;    // rename calls the pass makes for it
+    bool renamed;
+};
+
+class MomentaryRefusal : public ::testing::TestWithParam<MomentCase> {};
+
+TEST_P(MomentaryRefusal, BusyFileIsTriedAgainAndNothingElseIs) {
+    const MomentCase& c = GetParam();
+    TempFolder dir;
+    dir.file("Index.HTML");
+    dir.file("Logo.PNG");
+    HookedFileSystem fs;
+    fs.refuseRenameFrom["Logo.PNG"] = std::make_error_code(c.error);
+    int tries = 0;
+    fs.beforeRename = [&](const std::string& from, const std::string&) {
+        if (from == "Logo.PNG" && ++tries > c.refusals)
+            fs.refuseRenameFrom.clear();
+    };
+    RecordingSink sink;
+    runRenamingPass(dir.path(), true, 0, sink, fs);
+
+    EXPECT_EQ(tries, c.tries);
+    if (c.renamed) {
+        EXPECT_EQ(std::set<std::string>(sink.rows.begin(), sink.rows.end()),
+                  (std::set<std::string>{"index.html", "logo.png"}));
+        EXPECT_TRUE(sink.kept.empty());
+        EXPECT_EQ(dir.names(), (std::set<std::string>{"index.html", "logo.png"}));
+    } else {
+        EXPECT_EQ(sink.rows, std::vector<std::string>{"index.html"});
+        ASSERT_EQ(sink.kept, std::vector<std::string>{"Logo.PNG>logo.png"});
+        EXPECT_EQ(sink.keptErrors.front(), std::make_error_code(c.error));
+        EXPECT_EQ(dir.names(), (std::set<std::string>{"index.html", "Logo.PNG"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MomentaryRefusal,
+    ::testing::Values(MomentCase{"busy_once", std::errc::device_or_resource_busy, 1, 2, true},
+                      MomentCase{"busy_six_times", std::errc::device_or_resource_busy, 6, 7, true},
+                      MomentCase{"busy_seven_times", std::errc::device_or_resource_busy, 7, 7,
+                                 false},
+                      MomentCase{"io_error_once", std::errc::io_error, 1, 1, false}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
 TEST(KeptReason, NameHeldByAnotherEntryIsTakenWithNoError) {
     TempFolder dir;
     dir.file("README.txt");
