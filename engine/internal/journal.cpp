@@ -228,11 +228,26 @@ void appendHeader(std::string& out, const Header& header) {
 
 void appendPlanned(std::string& out, std::string_view oldName, std::string_view newName,
                    const platform::FileIdentity& identity) {
-    out.reserve(out.size() + 9 + 8 + oldName.size() + newName.size() + 28);
-    Framed framed(out, 'F');
-    putName(out, oldName);
-    putName(out, newName);
-    putIdentity(out, identity);
+    // One per file: the frame is written whole in place, not piece by piece.
+    constexpr std::size_t kFixed = 1 + 4 + 4 + 4 + 28 + 4;
+    const std::size_t start = out.size();
+    const std::size_t length = 4 + oldName.size() + 4 + newName.size() + 28;
+    out.resize(start + kFixed + oldName.size() + newName.size());
+    char* at = out.data() + start;
+    *at++ = 'F';
+    littleEndian<4>(at, length);
+    at += 4;
+    for (const std::string_view name : {oldName, newName}) {
+        littleEndian<4>(at, name.size());
+        std::memcpy(at + 4, name.data(), name.size());
+        at += 4 + name.size();
+    }
+    littleEndian<8>(at, identity.file);
+    littleEndian<8>(at + 8, identity.size);
+    littleEndian<8>(at + 16, static_cast<std::uint64_t>(identity.modified));
+    littleEndian<4>(at + 24, identity.links);
+    at += 28;
+    littleEndian<4>(at, crc32(std::string_view(out.data() + start, 5 + length)));
 }
 
 void appendStep(std::string& out, const Step& step) {

@@ -6,7 +6,9 @@
 namespace velmora::engine {
 
 void FolderSink::appendRow(std::string_view name) {
-    out_.appendRow(prefix_ + std::string(name));
+    row_.assign(prefix_);
+    row_.append(name);
+    out_.appendRow(row_);
 }
 
 void FolderSink::keptFile(const KeptFile& file) {

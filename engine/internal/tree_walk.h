@@ -58,6 +58,7 @@ public:
 private:
     RowSink& out_;
     std::string prefix_;
+    std::string row_; // reused: a row per file
     TreeCounts& counts_;
     std::size_t total_ = 0;
 };

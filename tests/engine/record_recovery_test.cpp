@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -130,14 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryCase{"KillBetweenLinkAndRemovalKeepsTheNewName",
                      [](const TempFolder& dir) {
                          const Interrupted left{identityOf(dir / "Index.HTML"), {}};
-                         link((dir / "Index.HTML").c_str(), (dir / "index.html").c_str());
+                         std::filesystem::create_hard_link(dir / "Index.HTML", dir / "index.html");
                          return left;
                      },
                      {{"index.html", "page"}},
                      {}},
         RecoveryCase{"UsersOwnHardLinksStay",
                      [](const TempFolder& dir) {
-                         link((dir / "Index.HTML").c_str(), (dir / "index.html").c_str());
+                         std::filesystem::create_hard_link(dir / "Index.HTML", dir / "index.html");
                          // Planned while the file already had both names.
                          return Interrupted{identityOf(dir / "Index.HTML"), {}};
                      },
