@@ -802,6 +802,9 @@ def main():
              "memory": [250_000 // scale, 500_000 // scale, 1_000_000 // scale],
              "instructions": 20_000 // scale, "network": 500 // scale}
     os.makedirs(args.work, exist_ok=True)
+    # The records of the passes timed go to a state folder of the bench's
+    # own, on the same disk as the scratch folder, never into the user's.
+    os.environ["XDG_STATE_HOME"] = os.path.join(os.path.abspath(args.work), "state")
     places = {"tmpfs": TmpfsPlace(args.work),
               "ext4": Ext4Place(args.work, inodes=sizes["pass"] * 2 + 1024),
               "ext4-million": Ext4Place(args.work, inodes=sizes["memory"][-1] + 1024),
