@@ -495,7 +495,7 @@ private:
         bool answer = false;
         const int dir = openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
-            answer = probe(dir);
+            answer = probe(dir, name);
             close(dir);
         }
         // A driver may still list a file just removed in it (rclone, slower
@@ -516,16 +516,23 @@ private:
     }
 
     // Whether the folder folds case and a plain rename changes a spelling
-    // in one step.
+    // in one step. The folding shows in the probe's own folder, looked up
+    // under another spelling, so no file is made where case is kept apart:
+    // there a driver may write a file out after its close returned, and put
+    // it back after its removal (rclone without its cache).
     bool probeRespelling() {
-        return inProbeFolder([this](int dir) {
-            if (!makeFile(dir, "Probe", {}))
-                return false;
+        return inProbeFolder([this](int dir, const std::string& name) {
+            std::string other = name;
+            for (char& c : other)
+                c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
             struct stat st {};
-            const bool folds = fstatat(dir, "PROBE", &st, AT_SYMLINK_NOFOLLOW) == 0;
+            const bool folds =
+                fstatat(fd_, other.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
             folds_ = folds ? Support::Yes : Support::No;
+            if (!folds || !makeFile(dir, "Probe", {}))
+                return false;
             const bool oneStep =
-                folds && renameat(dir, "Probe", dir, "PROBE") == 0 && onlyEntryIs(dir, "PROBE");
+                renameat(dir, "Probe", dir, "PROBE") == 0 && onlyEntryIs(dir, "PROBE");
             // Whichever spelling it has now: where case folds, either finds it.
             if (unlinkat(dir, "PROBE", 0) != 0)
                 unlinkat(dir, "Probe", 0);
