@@ -157,8 +157,9 @@ private:
                      name,
                      newName,
                      identity});
+        FolderRenameRecorder recorder(record_, withoutSlash(relative), identity);
         const platform::RenameResult result =
-            renameFolderSafely(folder, name, newName, planner.rules().ignoresCase);
+            renameFolderSafely(folder, name, newName, planner.rules().ignoresCase, &recorder);
         if (result == platform::RenameStatus::Done)
             return true;
         if (result == platform::RenameStatus::TargetExists)

@@ -13,13 +13,22 @@ namespace {
 
 class TreeUndo {
 public:
-    TreeUndo(PreparedFolder& top, RowSink& sink, bool dryRun, platform::FileSystem& fileSystem)
-        : top_(top), sink_(sink), dryRun_(dryRun), fileSystem_(fileSystem) {}
+    TreeUndo(PreparedFolder& top, RowSink& sink, bool dryRun, platform::FileSystem& fileSystem,
+             TreeRecord& record)
+        : top_(top), sink_(sink), dryRun_(dryRun), fileSystem_(fileSystem), record_(record) {}
 
-    // True where the event is settled: taken back, or back already.
+    // True where the event is settled: taken back, or back already. What a
+    // rename left under a name of its own was settled before the undo began.
     bool takeBack(const journal::TreeEvent& event) {
-        return event.kind == journal::TreeEvent::Kind::Folder ? folderBack(event)
-                                                              : filesBack(event);
+        switch (event.kind) {
+        case journal::TreeEvent::Kind::Folder:
+            return folderBack(event);
+        case journal::TreeEvent::Kind::Part:
+            return filesBack(event);
+        case journal::TreeEvent::Kind::Own:
+            break;
+        }
+        return true;
     }
 
 private:
@@ -70,8 +79,9 @@ private:
             part.appendRow(event.oldName);
             return true;
         }
+        FolderRenameRecorder recorder(record_, event.path, event.folder);
         const platform::RenameResult result =
-            renameFolderSafely(*parent, event.newName, event.oldName, true);
+            renameFolderSafely(*parent, event.newName, event.oldName, true, &recorder);
         if (result == platform::RenameStatus::Done) {
             part.appendRow(event.oldName);
             return true;
@@ -122,6 +132,7 @@ private:
     RowSink& sink_;
     bool dryRun_;
     platform::FileSystem& fileSystem_;
+    TreeRecord& record_;
     TreeCounts counts_;
     // Dry run: parent path, '\0', old name -> the name it still has.
     std::map<std::string, std::string> notYetBack_;
@@ -151,7 +162,7 @@ void undoTree(PreparedFolder& top, const std::string& treeName, RowSink& sink, b
         else
             sink.recordFailed({}, std::make_error_code(std::errc::io_error));
     }
-    TreeUndo undo(top, sink, dryRun, fileSystem);
+    TreeUndo undo(top, sink, dryRun, fileSystem, record);
     bool complete = true;
     for (auto event = tree->events.rbegin(); event != tree->events.rend(); ++event) {
         if (sink.stopRequested()) {

@@ -121,9 +121,21 @@ void TreeRecord::finish(const journal::End& end) {
     file_.reset();
 }
 
+void FolderRenameRecorder::madeFolder(const std::string& name,
+                                      const platform::FolderIdentity& identity) {
+    record_.add({journal::TreeEvent::Kind::Own, path_, {}, {}, name, identity});
+}
+
+void FolderRenameRecorder::movingAside(const std::string& from, const std::string& own) {
+    record_.add({journal::TreeEvent::Kind::Own, path_, {}, from, own, renamed_});
+}
+
 platform::RenameResult renameFolderSafely(platform::Folder& parent, const std::string& from,
-                                          const std::string& to, bool ignoresCase) {
+                                          const std::string& to, bool ignoresCase,
+                                          platform::FolderRenameWatch* watch) {
+    parent.watchFolderRenames(watch);
     platform::RenameResult result = parent.renameFolder(from, to);
+    parent.watchFolderRenames(nullptr);
     if (result.status != platform::RenameStatus::TargetExists)
         return result;
     const platform::SameFile same = parent.sameFile(from, to);

@@ -92,11 +92,28 @@ private:
     bool failed_ = false;
 };
 
+// Writes into a tree record what one folder's rename leaves under names of
+// its own, as 'own' events of the parent `path`.
+class FolderRenameRecorder final : public platform::FolderRenameWatch {
+public:
+    FolderRenameRecorder(TreeRecord& record, std::string path, platform::FolderIdentity renamed)
+        : record_(record), path_(std::move(path)), renamed_(renamed) {}
+    void madeFolder(const std::string& name, const platform::FolderIdentity& identity) override;
+    void movingAside(const std::string& from, const std::string& own) override;
+
+private:
+    TreeRecord& record_;
+    std::string path_;
+    platform::FolderIdentity renamed_;
+};
+
 // Renames a folder of `parent`, never over another entry; where the new
 // name resolves to the folder itself (the parent ignores case), respelled
-// in one step.
+// in one step. What the rename leaves under names of its own meanwhile is
+// told to `watch`, where there is one.
 platform::RenameResult renameFolderSafely(platform::Folder& parent, const std::string& from,
-                                          const std::string& to, bool ignoresCase);
+                                          const std::string& to, bool ignoresCase,
+                                          platform::FolderRenameWatch* watch);
 
 // Takes back the tree record `treeName` of the prepared top folder: its
 // events in reverse order, folder names first, each folder's files by that
