@@ -25,7 +25,7 @@ public:
     TreeWalk(const TreeOptions& options, TreeSink& sink, platform::FileSystem& fileSystem,
              platform::Folder& top)
         : options_(options), sink_(sink), fileSystem_(fileSystem), volume_(top.identity().volume),
-          record_(fileSystem, treeHeader(top, options.lowerMode)) {}
+          record_(fileSystem, treeHeader(top, options.lowerMode), sink) {}
 
     // `relative` is "" or ends in '/'.
     void visit(std::unique_ptr<platform::Folder> folder, const std::string& relative) {

@@ -4,9 +4,11 @@
 #include "engine/internal/pass_record.h"
 #include "engine/internal/tree_walk.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace velmora::engine {
 namespace {
@@ -48,6 +50,22 @@ private:
             parent += (parent.empty() ? "" : "/") + name;
         }
         return now;
+    }
+
+    // Why the folder's own record of its part cannot be read: gone, where
+    // later passes over the folder dropped it, or the state folder's error.
+    static KeptFile unreadPart(const PreparedFolder& prepared, const std::string& record) {
+        std::error_code error = prepared.stateError;
+        std::vector<std::string> names;
+        if (prepared.state && !(error = prepared.state->names(names))) {
+            if (std::find(names.begin(), names.end(), record) == names.end())
+                return KeptFile{"", "", KeptReason::Forgotten, {}};
+            std::string bytes;
+            error = prepared.state->read(record, journal::kHeaderBytesMax, bytes);
+            if (!error)
+                error = std::make_error_code(std::errc::bad_message); // no record of ours
+        }
+        return KeptFile{"", "", keptReasonOf(error), error};
     }
 
     static std::string prefixOf(const std::string& path) {
@@ -116,7 +134,7 @@ private:
         if (!settled) {
             settled = undoRecordIn(prepared, event.record, part, dryRun_);
             if (!settled)
-                part.keptFile(KeptFile{"", "", KeptReason::Changed, {}});
+                part.keptFile(unreadPart(prepared, event.record));
         }
         restoreTop(prepared.folder, event);
         return settled;
@@ -155,13 +173,9 @@ void undoTree(PreparedFolder& top, const std::string& treeName, RowSink& sink, b
         recordHeader(journal::Operation::Undo, tree->header.lowerMode, *top.folder);
     header.tree = true;
     header.undoes = treeName;
-    TreeRecord record(fileSystem, header);
-    if (!dryRun) {
-        if (record.begin())
-            sink.recorded();
-        else
-            sink.recordFailed({}, std::make_error_code(std::errc::io_error));
-    }
+    TreeRecord record(fileSystem, header, sink);
+    if (!dryRun && record.begin())
+        sink.recorded();
     TreeUndo undo(top, sink, dryRun, fileSystem, record);
     bool complete = true;
     for (auto event = tree->events.rbegin(); event != tree->events.rend(); ++event) {

@@ -71,6 +71,12 @@ std::unique_ptr<platform::Folder> openBelow(platform::Folder& top, std::string_v
     return folder;
 }
 
+bool TreeRecord::failed(std::error_code error) {
+    file_.reset();
+    sink_.recordFailed(state_ ? state_->folder() : std::string(), error);
+    return false;
+}
+
 bool TreeRecord::open() {
     if (file_)
         return true;
@@ -80,17 +86,18 @@ bool TreeRecord::open() {
     std::error_code error;
     state_ = fileSystem_.openStateFiles(error);
     if (!state_)
-        return false;
+        return failed(error);
     name_ = newRecordName();
     file_ = state_->create(name_, error);
     if (!file_)
-        return false;
+        return failed(error);
     std::string bytes;
     journal::appendHeader(bytes, header_);
-    if (file_->append(bytes) || file_->commit()) {
-        file_.reset();
-        return false;
-    }
+    error = file_->append(bytes);
+    if (!error)
+        error = file_->commit();
+    if (error)
+        return failed(error);
     failed_ = false;
     return true;
 }

@@ -69,11 +69,12 @@ std::unique_ptr<platform::Folder> openBelow(platform::Folder& top, std::string_v
                                             std::error_code& error);
 
 // The tree record, made at its first event, so that a pass that renames
-// nothing leaves none.
+// nothing leaves none. Where it cannot be made, the sink hears so once
+// (recordFailed): the pass over the tree cannot be taken back.
 class TreeRecord {
 public:
-    TreeRecord(platform::FileSystem& fileSystem, journal::Header header)
-        : fileSystem_(fileSystem), header_(std::move(header)) {}
+    TreeRecord(platform::FileSystem& fileSystem, journal::Header header, RowSink& sink)
+        : fileSystem_(fileSystem), header_(std::move(header)), sink_(sink) {}
     // Writes the event, on its way to the disk before what it tells of.
     void add(const journal::TreeEvent& event);
     // Puts the header alone on disk (an undo's record).
@@ -83,9 +84,11 @@ public:
 
 private:
     bool open();
+    bool failed(std::error_code error);
 
     platform::FileSystem& fileSystem_;
     journal::Header header_;
+    RowSink& sink_;
     std::unique_ptr<platform::StateFiles> state_;
     std::unique_ptr<platform::RecordFile> file_;
     std::string name_;
