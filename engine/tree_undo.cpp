@@ -101,7 +101,9 @@ private:
         const platform::RenameResult result =
             renameFolderSafely(*parent, event.newName, event.oldName, true, &recorder);
         if (result == platform::RenameStatus::Done) {
-            part.appendRow(event.oldName);
+            NameList back;
+            back.append(event.oldName);
+            confirmFolderRows(*parent, back, {event.newName}, part);
             return true;
         }
         if (result == platform::RenameStatus::TargetExists)

@@ -1,6 +1,11 @@
 #include "engine/internal/tree_walk.h"
 
+#include "engine/internal/case_map.h"
 #include "engine/internal/pass_record.h"
+#include "engine/internal/present_check.h"
+#include "engine/platform/name_errors.h"
+
+#include <unordered_map>
 
 namespace velmora::engine {
 
@@ -149,6 +154,41 @@ platform::RenameResult renameFolderSafely(platform::Folder& parent, const std::s
     if (same == platform::SameFile::Yes || (same == platform::SameFile::Unknown && ignoresCase))
         return parent.respell(from, to);
     return result;
+}
+
+void confirmFolderRows(platform::Folder& parent, const NameList& newNames,
+                       const std::vector<std::string>& oldNames, FolderSink& part) {
+    if (newNames.empty())
+        return;
+    std::vector<std::uint8_t> state(newNames.size(), kRenamed);
+    checkPresent(parent, newNames, state, true);
+    // The spelling a fresh listing shows for each folder not proven, by its
+    // folded name, which every spelling shares.
+    std::unordered_map<std::string, std::string> listedAs;
+    for (std::size_t i = 0; i < newNames.size(); ++i) {
+        if (!(state[i] & kPresent))
+            listedAs.emplace(toLower(newNames[i]), std::string());
+    }
+    const bool complete =
+        listedAs.empty() || !parent.listNames([&listedAs](const platform::RawEntry& entry) {
+            if (const auto found = listedAs.find(toLower(entry.name)); found != listedAs.end())
+                found->second = std::string(entry.name);
+        });
+    for (std::size_t i = 0; i < newNames.size(); ++i) {
+        if (state[i] & kPresent) {
+            part.appendRow(newNames[i]);
+            continue;
+        }
+        if (!complete)
+            continue;
+        const std::string& listed = listedAs[toLower(newNames[i])];
+        if (listed.empty())
+            part.keptFolder(oldNames[i], newNames[i], KeptReason::Error,
+                            std::make_error_code(std::errc::no_such_file_or_directory));
+        else
+            part.keptFolder(listed, newNames[i], KeptReason::Error,
+                            platform::NameError::NotApplied);
+    }
 }
 
 } // namespace velmora::engine

@@ -6,6 +6,7 @@
 #include "engine/internal/fence.h"
 #include "engine/internal/journal.h"
 #include "engine/internal/prepared_folder.h"
+#include "engine/name_list.h"
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace velmora::engine {
 
@@ -117,6 +119,15 @@ private:
 platform::RenameResult renameFolderSafely(platform::Folder& parent, const std::string& from,
                                           const std::string& to, bool ignoresCase,
                                           platform::FolderRenameWatch* watch);
+
+// Rows for the folders of `parent` renamed to `newNames` (from `oldNames`,
+// in the same order), as for files only where a listing after the renames
+// shows each new name byte for byte. One the system called renamed that the
+// listing shows under another spelling, or not at all, is told as kept;
+// where no listing can be read to its end, nothing proves either, and
+// such a folder gets no row.
+void confirmFolderRows(platform::Folder& parent, const NameList& newNames,
+                       const std::vector<std::string>& oldNames, FolderSink& part);
 
 // Takes back the tree record `treeName` of the prepared top folder: its
 // events in reverse order, folder names first, each folder's files by that

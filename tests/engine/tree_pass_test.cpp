@@ -97,6 +97,58 @@ INSTANTIATE_TEST_SUITE_P(Folder, TreeChangesUnderThePass,
                              return tested.param.name;
                          });
 
+// A folder's row rests on a listing after its rename, as a file's does: a
+// driver that says done without doing it, or a folder gone meanwhile, gets
+// a kept line instead.
+struct FolderRowCase {
+    const char* name;
+    bool pretend;    // the rename is reported done and never made
+    bool goneBefore; // the folder is removed just before its rename
+    std::vector<std::string> rows;
+    std::vector<std::string> kept;
+    std::set<std::string> after;
+};
+
+void PrintTo(const FolderRowCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FolderRows : public testing::TestWithParam<FolderRowCase> {};
+
+TEST_P(FolderRows, RestOnAListingAfterTheRename) {
+    OwnStateFolder state;
+    TempFolder top;
+    top.folder("Img");
+    HookedFileSystem fileSystem;
+    fileSystem.pretendRenames = GetParam().pretend;
+    fileSystem.beforeRename = [&](const std::string& from, const std::string&) {
+        if (GetParam().goneBefore && from == "Img")
+            std::filesystem::remove(std::filesystem::path(top.path()) / "Img");
+    };
+    TreeRecordingSink sink;
+    engine::TreeOptions options;
+    options.folders = true;
+    engine::runTreePass(top.path(), options, sink, fileSystem);
+
+    EXPECT_EQ(sink.rows, GetParam().rows);
+    EXPECT_EQ(sink.kept, GetParam().kept);
+    EXPECT_EQ(treeOf(top), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FolderRows,
+    testing::Values(
+        FolderRowCase{"renamed", false, false, {"img"}, {}, {"img"}},
+        FolderRowCase{"reported_but_never_made",
+                      true,
+                      false,
+                      {},
+                      {"Img/>img/: the file system did not apply the new name"},
+                      {"Img"}},
+        FolderRowCase{
+            "gone_meanwhile", true, true, {}, {"Img/>img/: No such file or directory"}, {}}),
+    [](const testing::TestParamInfo<FolderRowCase>& tested) { return tested.param.name; });
+
 // The native file system, whose state folder refuses to make its second
 // record: the tree record, which comes after the top folder's own.
 class SecondRecordRefused final : public engine::platform::FileSystem {
