@@ -13,6 +13,7 @@ enum class KeptReason {
     ReadOnly,   // the file system is mounted or set read-only
     Error,      // another error of the system, in `error`
     Changed,    // an undo found another file, or none, where the pass left it
+    Forgotten,  // an undo found no record of a folder's part, dropped since
 };
 
 struct KeptFile {

@@ -25,7 +25,7 @@ public:
     TreeWalk(const TreeOptions& options, TreeSink& sink, platform::FileSystem& fileSystem,
              platform::Folder& top)
         : options_(options), sink_(sink), fileSystem_(fileSystem), volume_(top.identity().volume),
-          record_(fileSystem, treeHeader(top, options.lowerMode)) {}
+          record_(fileSystem, treeHeader(top, options.lowerMode), sink) {}
 
     // `relative` is "" or ends in '/'.
     void visit(std::unique_ptr<platform::Folder> folder, const std::string& relative) {
@@ -119,9 +119,11 @@ private:
         PassPlanner planner(options_.lowerMode, Cap(kUncapped, 0), std::move(rules), names, others);
         planner.learnCaseRules(folder, names);
         Decision decision;
+        NameList renamed;
+        std::vector<std::string> renamedFrom;
         for (std::size_t i = 0; i < entered.size(); ++i) {
             if (sink_.stopRequested())
-                return;
+                break;
             const std::string& name = entered[i];
             planner.decide(name, decision);
             if (decision.step == Step::Skipped)
@@ -136,9 +138,17 @@ private:
             if (decision.step == Step::Rename && !options_.dryRun &&
                 !renameOne(folder, relative, name, decision.newName, planner, part))
                 continue;
-            part.appendRow(decision.newName);
+            // The dry run's rows are what the pass would do; the pass's
+            // rest on a listing after its renames, as for files.
+            if (options_.dryRun) {
+                part.appendRow(decision.newName);
+            } else {
+                renamed.append(decision.newName);
+                renamedFrom.push_back(name);
+            }
             (void)planner.done(i, name, decision.newName);
         }
+        confirmFolderRows(folder, renamed, renamedFrom, part);
     }
 
     bool renameOne(platform::Folder& folder, const std::string& relative, const std::string& name,
@@ -157,8 +167,9 @@ private:
                      name,
                      newName,
                      identity});
+        FolderRenameRecorder recorder(record_, withoutSlash(relative), identity);
         const platform::RenameResult result =
-            renameFolderSafely(folder, name, newName, planner.rules().ignoresCase);
+            renameFolderSafely(folder, name, newName, planner.rules().ignoresCase, &recorder);
         if (result == platform::RenameStatus::Done)
             return true;
         if (result == platform::RenameStatus::TargetExists)

@@ -4,22 +4,33 @@
 #include "engine/internal/pass_record.h"
 #include "engine/internal/tree_walk.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace velmora::engine {
 namespace {
 
 class TreeUndo {
 public:
-    TreeUndo(PreparedFolder& top, RowSink& sink, bool dryRun, platform::FileSystem& fileSystem)
-        : top_(top), sink_(sink), dryRun_(dryRun), fileSystem_(fileSystem) {}
+    TreeUndo(PreparedFolder& top, RowSink& sink, bool dryRun, platform::FileSystem& fileSystem,
+             TreeRecord& record)
+        : top_(top), sink_(sink), dryRun_(dryRun), fileSystem_(fileSystem), record_(record) {}
 
-    // True where the event is settled: taken back, or back already.
+    // True where the event is settled: taken back, or back already. What a
+    // rename left under a name of its own was settled before the undo began.
     bool takeBack(const journal::TreeEvent& event) {
-        return event.kind == journal::TreeEvent::Kind::Folder ? folderBack(event)
-                                                              : filesBack(event);
+        switch (event.kind) {
+        case journal::TreeEvent::Kind::Folder:
+            return folderBack(event);
+        case journal::TreeEvent::Kind::Part:
+            return filesBack(event);
+        case journal::TreeEvent::Kind::Own:
+            break;
+        }
+        return true;
     }
 
 private:
@@ -39,6 +50,22 @@ private:
             parent += (parent.empty() ? "" : "/") + name;
         }
         return now;
+    }
+
+    // Why the folder's own record of its part cannot be read: gone, where
+    // later passes over the folder dropped it, or the state folder's error.
+    static KeptFile unreadPart(const PreparedFolder& prepared, const std::string& record) {
+        std::error_code error = prepared.stateError;
+        std::vector<std::string> names;
+        if (prepared.state && !(error = prepared.state->names(names))) {
+            if (std::find(names.begin(), names.end(), record) == names.end())
+                return KeptFile{"", "", KeptReason::Forgotten, {}};
+            std::string bytes;
+            error = prepared.state->read(record, journal::kHeaderBytesMax, bytes);
+            if (!error)
+                error = std::make_error_code(std::errc::bad_message); // no record of ours
+        }
+        return KeptFile{"", "", keptReasonOf(error), error};
     }
 
     static std::string prefixOf(const std::string& path) {
@@ -70,10 +97,13 @@ private:
             part.appendRow(event.oldName);
             return true;
         }
+        FolderRenameRecorder recorder(record_, event.path, event.folder);
         const platform::RenameResult result =
-            renameFolderSafely(*parent, event.newName, event.oldName, true);
+            renameFolderSafely(*parent, event.newName, event.oldName, true, &recorder);
         if (result == platform::RenameStatus::Done) {
-            part.appendRow(event.oldName);
+            NameList back;
+            back.append(event.oldName);
+            confirmFolderRows(*parent, back, {event.newName}, part);
             return true;
         }
         if (result == platform::RenameStatus::TargetExists)
@@ -106,7 +136,7 @@ private:
         if (!settled) {
             settled = undoRecordIn(prepared, event.record, part, dryRun_);
             if (!settled)
-                part.keptFile(KeptFile{"", "", KeptReason::Changed, {}});
+                part.keptFile(unreadPart(prepared, event.record));
         }
         restoreTop(prepared.folder, event);
         return settled;
@@ -122,6 +152,7 @@ private:
     RowSink& sink_;
     bool dryRun_;
     platform::FileSystem& fileSystem_;
+    TreeRecord& record_;
     TreeCounts counts_;
     // Dry run: parent path, '\0', old name -> the name it still has.
     std::map<std::string, std::string> notYetBack_;
@@ -144,14 +175,10 @@ void undoTree(PreparedFolder& top, const std::string& treeName, RowSink& sink, b
         recordHeader(journal::Operation::Undo, tree->header.lowerMode, *top.folder);
     header.tree = true;
     header.undoes = treeName;
-    TreeRecord record(fileSystem, header);
-    if (!dryRun) {
-        if (record.begin())
-            sink.recorded();
-        else
-            sink.recordFailed({}, std::make_error_code(std::errc::io_error));
-    }
-    TreeUndo undo(top, sink, dryRun, fileSystem);
+    TreeRecord record(fileSystem, header, sink);
+    if (!dryRun && record.begin())
+        sink.recorded();
+    TreeUndo undo(top, sink, dryRun, fileSystem, record);
     bool complete = true;
     for (auto event = tree->events.rbegin(); event != tree->events.rend(); ++event) {
         if (sink.stopRequested()) {

@@ -15,6 +15,8 @@ std::string reasonOf(const engine::KeptFile& file) {
         return "a name was taken";
     case engine::KeptReason::Changed:
         return "not the file the pass renamed, or gone";
+    case engine::KeptReason::Forgotten:
+        return "its record is gone";
     case engine::KeptReason::Permission:
     case engine::KeptReason::ReadOnly:
     case engine::KeptReason::Error:

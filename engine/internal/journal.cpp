@@ -303,7 +303,7 @@ std::optional<TreeJournal> decodeTree(std::string_view bytes) {
         Reader in(record->payload);
         if (journal.end)
             break;
-        if (record->kind == 'P' || record->kind == 'G') {
+        if (record->kind == 'P' || record->kind == 'G' || record->kind == 'O') {
             TreeEvent event;
             event.kind = static_cast<TreeEvent::Kind>(record->kind);
             event.path = in.name();

@@ -33,6 +33,14 @@
 //                volume u64, folder number u64
 //   'G' folder:  parent path name, old name, new name, folder volume u64,
 //                folder number u64 (a folder below, renamed)
+//   'O' own:     parent path name, name to go back to, name of the pass's
+//                own, folder volume u64, folder number u64: what a folder's
+//                rename leaves under a name of its own while it runs. With
+//                no name to go back to, the empty folder made to hold the new
+//                name where the system cannot refuse a rename over another
+//                entry; else the folder itself, on its way to a new spelling
+//                by a name of its own (Wine). Programs written before this
+//                kind stop reading a tree record at it.
 //   'E' end:     as above
 //
 // An undo of a tree is a version-2 header with operation 'u' that names the
@@ -103,11 +111,11 @@ struct Journal {
 
 // One event of a tree record.
 struct TreeEvent {
-    enum class Kind : char { Part = 'P', Folder = 'G' } kind = Kind::Part;
-    std::string path;    // the folder (Part) or the parent (Folder), relative
+    enum class Kind : char { Part = 'P', Folder = 'G', Own = 'O' } kind = Kind::Part;
+    std::string path;    // the folder (Part) or the parent (Folder, Own), relative
     std::string record;  // Part: that folder's record
-    std::string oldName; // Folder
-    std::string newName; // Folder
+    std::string oldName; // Folder; Own: the name to go back to, or empty
+    std::string newName; // Folder; Own: the name of the pass's own
     platform::FolderIdentity folder;
 };
 

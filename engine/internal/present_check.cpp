@@ -93,8 +93,8 @@ private:
 // and the index is built only when both fail (ext4 lists in hash order).
 // Returns false if the listing stopped part way; what it showed before that
 // still counts.
-bool markPresent(platform::Folder& folder, const NameList& names,
-                 std::vector<std::uint8_t>& state) {
+bool markPresent(platform::Folder& folder, const NameList& names, std::vector<std::uint8_t>& state,
+                 bool anyEntry) {
     for (std::uint8_t& s : state)
         s &= static_cast<std::uint8_t>(~kPresent);
     const auto unproven = [&state](std::size_t i) {
@@ -104,7 +104,7 @@ bool markPresent(platform::Folder& folder, const NameList& names,
     std::size_t forward = 0;
     std::size_t backward = state.size();
     return !folder.listNames([&](const platform::RawEntry& entry) {
-        if (!passesEntryFilter(entry.attributes))
+        if (!anyEntry && !passesEntryFilter(entry.attributes))
             return;
         const std::string_view name = entry.name;
         while (forward < backward && !unproven(forward))
@@ -128,10 +128,10 @@ bool markPresent(platform::Folder& folder, const NameList& names,
 
 } // namespace
 
-void checkPresent(platform::Folder& folder, const NameList& names,
-                  std::vector<std::uint8_t>& state) {
-    if (!markPresent(folder, names, state))
-        markPresent(folder, names, state);
+void checkPresent(platform::Folder& folder, const NameList& names, std::vector<std::uint8_t>& state,
+                  bool anyEntry) {
+    if (!markPresent(folder, names, state, anyEntry))
+        markPresent(folder, names, state, anyEntry);
 }
 
 } // namespace velmora::engine

@@ -24,9 +24,11 @@ enum FileState : std::uint8_t {
 // byte; each listed name proves one file only. Where the listing stops part
 // way it is read once more; where that stops too, only the names it showed
 // count, since nothing proves the rest: a missing row is better than a row
-// for a file the folder may not hold. Entries' types are not asked for.
-void checkPresent(platform::Folder& folder, const NameList& names,
-                  std::vector<std::uint8_t>& state);
+// for a file the folder may not hold. Entries' types are not asked for:
+// only plain files count, as the listing gives them, or with `anyEntry`
+// every entry (a folder's rows, whose names no other entry can hold).
+void checkPresent(platform::Folder& folder, const NameList& names, std::vector<std::uint8_t>& state,
+                  bool anyEntry = false);
 
 // A file the system called renamed that the check did not prove: by the
 // spelling a fresh listing still shows for it, or by none where the folder

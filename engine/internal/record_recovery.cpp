@@ -1,6 +1,7 @@
 #include "engine/internal/record_recovery.h"
 
 #include "engine/internal/pass_record.h"
+#include "engine/internal/tree_recovery.h"
 
 #include <string>
 #include <unordered_set>
@@ -67,14 +68,17 @@ void settle(platform::Folder& folder, const journal::Journal& record) {
 
 void settleInterruptedRecords(platform::Folder& folder, platform::StateFiles& state) {
     for (const StoredRecord& stored : recordsOf(state, folder.identity(), folder.path())) {
-        // A tree record renames nothing itself: its folders are settled
-        // by their own records.
-        if ((stored.header.operation != journal::Operation::Pass &&
-             stored.header.operation != journal::Operation::Undo) ||
-            stored.header.tree)
+        if (stored.header.operation != journal::Operation::Pass &&
+            stored.header.operation != journal::Operation::Undo)
             continue;
         if (recordEnd(state, stored.name))
             continue;
+        // A tree record's files are settled by each folder's own record;
+        // what it settles itself is what its folders' renames left.
+        if (stored.header.tree) {
+            settleInterruptedTree(folder, state, stored.name);
+            continue;
+        }
         auto record = readRecord(state, stored.name);
         if (!record || record->end)
             continue;

@@ -14,7 +14,9 @@ namespace velmora::engine {
 // by a kill between the link and the removal (one file, one more name than
 // the record found) keeps only the new one. Nothing else is touched: files
 // under temporary names are brought back from the listing, as always. Each
-// record then gets its end, so it is settled once.
+// record then gets its end, so it is settled once. A tree record over the
+// folder with no end has what its folders' renames left settled
+// (settleInterruptedTree), and keeps having no end.
 void settleInterruptedRecords(platform::Folder& folder, platform::StateFiles& state);
 
 } // namespace velmora::engine

@@ -1,7 +1,12 @@
 #include "engine/internal/tree_walk.h"
 
+#include "engine/internal/case_map.h"
 #include "engine/internal/pass_record.h"
+#include "engine/internal/present_check.h"
 #include "engine/internal/record_name.h"
+#include "engine/platform/name_errors.h"
+
+#include <unordered_map>
 
 namespace velmora::engine {
 
@@ -74,6 +79,12 @@ std::unique_ptr<platform::Folder> openBelow(platform::Folder& top, std::string_v
     return folder;
 }
 
+bool TreeRecord::failed(std::error_code error) {
+    file_.reset();
+    sink_.recordFailed(state_ ? state_->folder() : std::string(), error);
+    return false;
+}
+
 bool TreeRecord::open() {
     if (file_)
         return true;
@@ -83,17 +94,18 @@ bool TreeRecord::open() {
     std::error_code error;
     state_ = fileSystem_.openStateFiles(error);
     if (!state_)
-        return false;
+        return failed(error);
     name_ = newRecordName(header_);
     file_ = state_->create(name_, error);
     if (!file_)
-        return false;
+        return failed(error);
     std::string bytes;
     journal::appendHeader(bytes, header_);
-    if (file_->append(bytes) || file_->commit()) {
-        file_.reset();
-        return false;
-    }
+    error = file_->append(bytes);
+    if (!error)
+        error = file_->commit();
+    if (error)
+        return failed(error);
     failed_ = false;
     return true;
 }
@@ -124,15 +136,62 @@ void TreeRecord::finish(const journal::End& end) {
     file_.reset();
 }
 
+void FolderRenameRecorder::madeFolder(const std::string& name,
+                                      const platform::FolderIdentity& identity) {
+    record_.add({journal::TreeEvent::Kind::Own, path_, {}, {}, name, identity});
+}
+
+void FolderRenameRecorder::movingAside(const std::string& from, const std::string& own) {
+    record_.add({journal::TreeEvent::Kind::Own, path_, {}, from, own, renamed_});
+}
+
 platform::RenameResult renameFolderSafely(platform::Folder& parent, const std::string& from,
-                                          const std::string& to, bool ignoresCase) {
+                                          const std::string& to, bool ignoresCase,
+                                          platform::FolderRenameWatch* watch) {
+    parent.watchFolderRenames(watch);
     platform::RenameResult result = parent.renameFolder(from, to);
+    parent.watchFolderRenames(nullptr);
     if (result.status != platform::RenameStatus::TargetExists)
         return result;
     const platform::SameFile same = parent.sameFile(from, to);
     if (same == platform::SameFile::Yes || (same == platform::SameFile::Unknown && ignoresCase))
         return parent.respell(from, to);
     return result;
+}
+
+void confirmFolderRows(platform::Folder& parent, const NameList& newNames,
+                       const std::vector<std::string>& oldNames, FolderSink& part) {
+    if (newNames.empty())
+        return;
+    std::vector<std::uint8_t> state(newNames.size(), kRenamed);
+    checkPresent(parent, newNames, state, true);
+    // The spelling a fresh listing shows for each folder not proven, by its
+    // folded name, which every spelling shares.
+    std::unordered_map<std::string, std::string> listedAs;
+    for (std::size_t i = 0; i < newNames.size(); ++i) {
+        if (!(state[i] & kPresent))
+            listedAs.emplace(toLower(newNames[i]), std::string());
+    }
+    const bool complete =
+        listedAs.empty() || !parent.listNames([&listedAs](const platform::RawEntry& entry) {
+            if (const auto found = listedAs.find(toLower(entry.name)); found != listedAs.end())
+                found->second = std::string(entry.name);
+        });
+    for (std::size_t i = 0; i < newNames.size(); ++i) {
+        if (state[i] & kPresent) {
+            part.appendRow(newNames[i]);
+            continue;
+        }
+        if (!complete)
+            continue;
+        const std::string& listed = listedAs[toLower(newNames[i])];
+        if (listed.empty())
+            part.keptFolder(oldNames[i], newNames[i], KeptReason::Error,
+                            std::make_error_code(std::errc::no_such_file_or_directory));
+        else
+            part.keptFolder(listed, newNames[i], KeptReason::Error,
+                            platform::NameError::NotApplied);
+    }
 }
 
 } // namespace velmora::engine

@@ -6,6 +6,7 @@
 #include "engine/internal/fence.h"
 #include "engine/internal/journal.h"
 #include "engine/internal/prepared_folder.h"
+#include "engine/name_list.h"
 #include "engine/platform/file_system.h"
 #include "engine/renaming_pass.h"
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace velmora::engine {
 
@@ -70,11 +72,12 @@ std::unique_ptr<platform::Folder> openBelow(platform::Folder& top, std::string_v
                                             std::error_code& error);
 
 // The tree record, made at its first event, so that a pass that renames
-// nothing leaves none.
+// nothing leaves none. Where it cannot be made, the sink hears so once
+// (recordFailed): the pass over the tree cannot be taken back.
 class TreeRecord {
 public:
-    TreeRecord(platform::FileSystem& fileSystem, journal::Header header)
-        : fileSystem_(fileSystem), header_(std::move(header)) {}
+    TreeRecord(platform::FileSystem& fileSystem, journal::Header header, RowSink& sink)
+        : fileSystem_(fileSystem), header_(std::move(header)), sink_(sink) {}
     // Writes the event, on its way to the disk before what it tells of.
     void add(const journal::TreeEvent& event);
     // Puts the header alone on disk (an undo's record).
@@ -84,20 +87,48 @@ public:
 
 private:
     bool open();
+    bool failed(std::error_code error);
 
     platform::FileSystem& fileSystem_;
     journal::Header header_;
+    RowSink& sink_;
     std::unique_ptr<platform::StateFiles> state_;
     std::unique_ptr<platform::RecordFile> file_;
     std::string name_;
     bool failed_ = false;
 };
 
+// Writes into a tree record what one folder's rename leaves under names of
+// its own, as 'own' events of the parent `path`.
+class FolderRenameRecorder final : public platform::FolderRenameWatch {
+public:
+    FolderRenameRecorder(TreeRecord& record, std::string path, platform::FolderIdentity renamed)
+        : record_(record), path_(std::move(path)), renamed_(renamed) {}
+    void madeFolder(const std::string& name, const platform::FolderIdentity& identity) override;
+    void movingAside(const std::string& from, const std::string& own) override;
+
+private:
+    TreeRecord& record_;
+    std::string path_;
+    platform::FolderIdentity renamed_;
+};
+
 // Renames a folder of `parent`, never over another entry; where the new
 // name resolves to the folder itself (the parent ignores case), respelled
-// in one step.
+// in one step. What the rename leaves under names of its own meanwhile is
+// told to `watch`, where there is one.
 platform::RenameResult renameFolderSafely(platform::Folder& parent, const std::string& from,
-                                          const std::string& to, bool ignoresCase);
+                                          const std::string& to, bool ignoresCase,
+                                          platform::FolderRenameWatch* watch);
+
+// Rows for the folders of `parent` renamed to `newNames` (from `oldNames`,
+// in the same order), as for files only where a listing after the renames
+// shows each new name byte for byte. One the system called renamed that the
+// listing shows under another spelling, or not at all, is told as kept;
+// where no listing can be read to its end, nothing proves either, and
+// such a folder gets no row.
+void confirmFolderRows(platform::Folder& parent, const NameList& newNames,
+                       const std::vector<std::string>& oldNames, FolderSink& part);
 
 // Takes back the tree record `treeName` of the prepared top folder: its
 // events in reverse order, folder names first, each folder's files by that

@@ -104,6 +104,20 @@ public:
     virtual void made(const std::string& name, const FileIdentity& identity) = 0;
 };
 
+// Told what a folder's rename puts under a name of its own while it runs,
+// so that a record shows it as the pass's own and a later pass can settle
+// what a kill left there.
+class FolderRenameWatch {
+public:
+    virtual ~FolderRenameWatch() = default;
+    // The empty folder `name`, made to hold a new name for a rename over
+    // it: told right after it exists, before the rename.
+    virtual void madeFolder(const std::string& name, const FolderIdentity& identity) = 0;
+    // The folder `from` is about to go by `own`, a name of the layer's own,
+    // on its way to its new name.
+    virtual void movingAside(const std::string& from, const std::string& own) = 0;
+};
+
 // What taking a folder's lock for a pass came to.
 enum class LockStatus {
     Held,
@@ -277,9 +291,21 @@ public:
     // Renames the folder `from` to `to` in one step that never replaces
     // another entry. Where the system has no refusing rename, an empty
     // folder made exclusively under `to` is renamed over (a kill between the
-    // two leaves that empty folder, and nothing else).
+    // two leaves that empty folder, and nothing else; a watch hears of it,
+    // see watchFolderRenames).
     [[nodiscard]] virtual RenameResult renameFolder(const std::string& /*from*/,
                                                     const std::string& /*to*/) {
+        return {RenameStatus::Failed, std::make_error_code(std::errc::not_supported)};
+    }
+
+    // Where what the next folder renames leave under names of their own is
+    // told; null for nowhere.
+    virtual void watchFolderRenames(FolderRenameWatch* /*watch*/) {}
+
+    // Removes the folder `name` only if it is still the folder `expected`
+    // names and empty; a folder with anything in it stays.
+    [[nodiscard]] virtual RenameResult removeEmptyFolder(const std::string& /*name*/,
+                                                         const FolderIdentity& /*expected*/) {
         return {RenameStatus::Failed, std::make_error_code(std::errc::not_supported)};
     }
 

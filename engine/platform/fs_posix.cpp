@@ -345,11 +345,46 @@ public:
         if (mkdirat(fd_, to.c_str(), 0700) != 0)
             return errno == EEXIST ? RenameResult(RenameStatus::TargetExists)
                                    : RenameResult(RenameStatus::Failed, lastError());
+        // Told at once, so that the next pass or undo removes it if a kill
+        // comes before the rename. The microseconds between mkdirat and the
+        // record's write remain: a kill there leaves an empty folder that
+        // nothing shows as the pass's own, which stays as another program's
+        // would, the folder keeping its old name beside it.
+        if (folderWatch_ != nullptr) {
+            struct stat made {};
+            if (fstatat(fd_, to.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0)
+                folderWatch_->madeFolder(to, {static_cast<std::uint64_t>(made.st_dev),
+                                              static_cast<std::uint64_t>(made.st_ino)});
+        }
         if (renameat(fd_, from.c_str(), fd_, to.c_str()) == 0)
             return RenameStatus::Done;
         const std::error_code error = lastError();
         unlinkat(fd_, to.c_str(), AT_REMOVEDIR);
         return {RenameStatus::Failed, error};
+    }
+
+    void watchFolderRenames(FolderRenameWatch* watch) override { folderWatch_ = watch; }
+
+    RenameResult removeEmptyFolder(const std::string& name,
+                                   const FolderIdentity& expected) override {
+        std::error_code error;
+        const auto folder = openChild(name, error);
+        if (!folder)
+            return {RenameStatus::Failed, error};
+        if (folder->identity() != expected)
+            return RenameStatus::Failed;
+        bool empty = true;
+        if (const std::error_code unread = folder->listNames([&empty](const RawEntry& entry) {
+                if (entry.name != "." && entry.name != "..")
+                    empty = false;
+            }))
+            return {RenameStatus::Failed, unread};
+        if (!empty)
+            return RenameStatus::Failed;
+        // The system removes only an empty folder, whatever came meanwhile.
+        return unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0
+                   ? RenameResult(RenameStatus::Done)
+                   : RenameResult(RenameStatus::Failed, lastError());
     }
 
     void removeProbeLeftover(const std::string& name) override {
@@ -607,6 +642,7 @@ private:
     Support respelling_ = Support::Unknown;
     Support folds_ = Support::Unknown; // whether the folder folds case
     PlaceholderWatch* watch_ = nullptr;
+    FolderRenameWatch* folderWatch_ = nullptr;
     bool stableNumbers_ = false;
 };
 

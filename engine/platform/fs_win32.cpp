@@ -184,7 +184,12 @@ public:
             return RenameStatus::Done;
         // Wine calls a case-only move done and keeps the old spelling: the
         // folder goes by a name of its own and comes back under the new one.
-        const std::wstring own = pathOf(widen(to + ".velmora-respell-" + hex8(processId())));
+        const std::string ownName = to + ".velmora-respell-" + hex8(processId());
+        const std::wstring own = pathOf(widen(ownName));
+        // Told first, so that a kill between the two moves leaves a folder
+        // the record brings back.
+        if (folderWatch_ != nullptr)
+            folderWatch_->movingAside(from, ownName);
         if (!MoveFileExW(source.c_str(), own.c_str(), 0))
             return {RenameStatus::Failed, lastError()};
         if (MoveFileExW(own.c_str(), target.c_str(), 0))
@@ -193,6 +198,8 @@ public:
         (void)MoveFileExW(own.c_str(), source.c_str(), 0);
         return {RenameStatus::Failed, error};
     }
+
+    void watchFolderRenames(FolderRenameWatch* watch) override { folderWatch_ = watch; }
 
     // Whether the entry at `path` is listed as spelled in `name`.
     static bool spelledAs(const std::wstring& path, const std::string& name) {
@@ -531,6 +538,7 @@ private:
     HANDLE pin_;
     std::wstring lockName_;
     HANDLE lock_ = nullptr;
+    FolderRenameWatch* folderWatch_ = nullptr;
     Learned stableNumbers_ = Learned::Unknown;
     std::optional<std::wstring> finalFolder_; // ends in a backslash; empty if unknown
     std::optional<NameTwins> twins_;

@@ -11,7 +11,8 @@
 # There the records of passes go to SCRATCH/state, new each run, through
 # LOCALAPPDATA, which the caller lets through to Wine's programs (see
 # scripts/test-windows.sh); on Linux they go to SCRATCH/state through
-# XDG_STATE_HOME. Each platform has undo rows of its own.
+# XDG_STATE_HOME. Each platform has undo rows of its own, and Wine rows of a
+# tree (on Linux, tests/cli/tree_table.py has them).
 # Without root the permission rows and the mounted rows skip, or fail under
 # CI=true; the mounted rows need VELMORA_MOUNTS (tests/mounts/mount_table.sh),
 # the read-only ones among them its robind and squashfs mounts.
@@ -429,6 +430,52 @@ if [ -n "$wine" ]; then
     left=$(cd "$dir" && LC_ALL=C ls -A | tr '\n' '|')
     [ "$left" = "Logo.PNG|index.html|" ] || fail "undo of a replaced file: the folder holds $left"
     [ "$(cat "$dir/index.html")" = "another file" ] || fail "undo of a replaced file: it changed"
+
+    # A tree: files folder by folder, then with --folders each folder's name
+    # after its contents, which under Wine goes by a name of the layer's own;
+    # a link to a folder outside is not followed, a link to a file is kept.
+    tree() { # a tree below $dir/site, and a folder outside that a link leads to
+        mkdir -p "$dir/site/Img/Year2024" "$dir/outside"
+        for name in site/Index.HTML site/Img/Logo.PNG site/Img/Year2024/Jan.JPG outside/Photo.JPG; do
+            printf '%s' "${name##*/}" >"$dir/$name"
+        done
+        ln -s "$dir/outside" "$dir/site/Far"
+    }
+    tree_now() { (cd "$dir" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' '|'); }
+    before="./outside|./outside/Photo.JPG|./site|./site/Far|./site/Img|./site/Img/Logo.PNG|./site/Img/Year2024|./site/Img/Year2024/Jan.JPG|./site/Index.HTML|"
+    dir=$(fresh)
+    tree
+    check "tree: -r renames the files of every folder" 0 \
+        "1 index.html\n2 Img/logo.png\n3 Img/Year2024/jan.jpg\n" "" -- -r "$(seen "$dir")/site" lower
+    [ "$(tree_now)" = "./outside|./outside/Photo.JPG|./site|./site/Far|./site/Img|./site/Img/Year2024|./site/Img/Year2024/jan.jpg|./site/Img/logo.png|./site/index.html|" ] ||
+        fail "tree: -r left $(tree_now)"
+    check "tree: the undo takes the files back" 0 \
+        "1 Img/Year2024/Jan.JPG\n2 Img/Logo.PNG\n3 Index.HTML\n" "" -- --undo "$(seen "$dir")/site"
+    [ "$(tree_now)" = "$before" ] || fail "tree: the undo of -r left $(tree_now)"
+
+    dir=$(fresh)
+    tree
+    folders_rows="1 index.html\n2 Img/logo.png\n3 Img/Year2024/jan.jpg\n4 Img/year2024\n5 img\n"
+    check "tree: --folders, dry run" 0 "$folders_rows" "" -- -r --folders -n "$(seen "$dir")/site" lower
+    [ "$(tree_now)" = "$before" ] || fail "tree: the dry run left $(tree_now)"
+    check "tree: --folders renames each folder after its contents" 0 "$folders_rows" "" \
+        -- -r --folders "$(seen "$dir")/site" lower
+    [ "$(tree_now)" = "./outside|./outside/Photo.JPG|./site|./site/Far|./site/img|./site/img/logo.png|./site/img/year2024|./site/img/year2024/jan.jpg|./site/index.html|" ] ||
+        fail "tree: --folders left $(tree_now)"
+    check "tree: the undo gives the folders their names back" 0 \
+        "1 Img\n2 Img/Year2024\n3 Img/Year2024/Jan.JPG\n4 Img/Logo.PNG\n5 Index.HTML\n" "" \
+        -- --undo "$(seen "$dir")/site"
+    [ "$(tree_now)" = "$before" ] || fail "tree: the undo of --folders left $(tree_now)"
+    [ "$(cat "$dir/site/Img/Year2024/Jan.JPG")" = Jan.JPG ] || fail "tree: Jan.JPG lost its contents"
+
+    dir=$(fresh)
+    tree
+    ln -s Index.HTML "$dir/site/Alias.TXT"
+    check "tree: a link to a file keeps its name" 1 "$folders_rows" \
+        "velmora-cli: kept Alias.TXT: a link, not a plain file of this folder\n" \
+        -- -r --folders "$(seen "$dir")/site" lower
+    [ "$(readlink "$dir/site/Alias.TXT")" = Index.HTML ] || fail "tree: the link to a file changed"
+    [ "$(readlink "$dir/site/Far")" = "$dir/outside" ] || fail "tree: the link to a folder changed"
 fi
 
 rm -rf "$scratch"/cli-*

@@ -263,6 +263,54 @@ def unreadable_below(where):
         shutil.rmtree(state, ignore_errors=True)
 
 
+def part_record_dropped(where):
+    """A folder keeps the records of its newest passes only: once later passes
+    over a folder below have dropped the record of its part, the undo of the
+    tree says so for that folder and takes the rest back."""
+    root = tempfile.mkdtemp(dir=where)
+    state = tempfile.mkdtemp(dir=scratch_root)
+    site = os.path.join(root, "site")
+    try:
+        make(root, {"site": None, "site/Top.TXT": "top", "site/Sub": None,
+                    "site/Sub/Page.HTML": "page"})
+        run(["-r", site, "lower"], state)
+        for i in range(20):
+            make(root, {f"site/Sub/N{i}.TXT": str(i)})
+            run([os.path.join(site, "Sub"), "lower"], state)
+        status, stdout, stderr = run(["--undo", site], state)
+        check("dropped part record: the reason",
+              stderr == b"velmora-cli: kept Sub/: its record is gone, dropped after later passes"
+                        b" over this folder\n", stderr)
+        check("dropped part record: exit status", status == 1, status)
+        expected = {"site": None, "site/Top.TXT": "top", "site/Sub": None,
+                    "site/Sub/page.html": "page"}
+        expected.update({f"site/Sub/n{i}.txt": str(i) for i in range(20)})
+        check("dropped part record: the rest taken back", read(root) == expected,
+              sorted(set(read(root).items()) ^ set(expected.items()), key=str))
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+        shutil.rmtree(state, ignore_errors=True)
+
+
+def state_unusable(where):
+    """Where no record can be kept, every folder of the tree meets it and the
+    tree's own record too: said once, as a pass over one folder says it."""
+    root = tempfile.mkdtemp(dir=where)
+    try:
+        make(root, {"site": None, "site/Top.TXT": "top", "site/Sub": None,
+                    "site/Sub/Page.HTML": "page", "state": "a file, where a folder should be"})
+        status, stdout, stderr = run(["-r", "--folders", os.path.join(root, "site"), "lower"],
+                                     os.path.join(root, "state"))
+        check("no record: said once", stderr == b"velmora-cli: cannot keep a record in the state"
+              b" folder: Not a directory; this pass cannot be taken back\n", stderr)
+        check("no record: exit status", status == 0, status)
+        check("no record: the tree renamed", read(root) == {
+            "site": None, "site/top.txt": "top", "site/sub": None, "site/sub/page.html": "page",
+            "state": "a file, where a folder should be"}, read(root))
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
 def one_file_system(where):
     """-x leaves a mounted file system below alone; without it the pass goes
     in, as find does."""
@@ -294,6 +342,8 @@ def one_file_system(where):
 os.makedirs(scratch_root, exist_ok=True)
 table(scratch_root, True)
 unreadable_below(scratch_root)
+part_record_dropped(scratch_root)
+state_unusable(scratch_root)
 one_file_system(scratch_root)
 mounts = os.environ.get("VELMORA_MOUNTS", "")
 for kind, sensitive in (("tmpfs", True), ("ext4", True), ("exfat", False)):

@@ -125,6 +125,15 @@ private:
         void watchPlaceholders(engine::platform::PlaceholderWatch* watch) override {
             real_->watchPlaceholders(watch);
         }
+        void watchFolderRenames(engine::platform::FolderRenameWatch* watch) override {
+            real_->watchFolderRenames(watch);
+        }
+        engine::platform::RenameResult
+        removeEmptyFolder(const std::string& name,
+                          const engine::platform::FolderIdentity& expected) override {
+            log("remove folder " + name);
+            return real_->removeEmptyFolder(name, expected);
+        }
         void knowOwnNames(engine::platform::OwnNameCheck isOwnName) override {
             real_->knowOwnNames(isOwnName);
         }

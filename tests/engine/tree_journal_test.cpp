@@ -31,6 +31,19 @@ const std::string kFolderBytes =
     bytes("\x47\x22\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x49\x6d\x67"
           "\x03\x00\x00\x00\x69\x6d\x67\x02\x01\x00\x00\x00\x00\x00\x00\x08"
           "\x07\x00\x00\x00\x00\x00\x00\x25\xce\xd5\x02");
+// What a folder's rename leaves under a name of the pass's own: in "Img",
+// the empty folder made to hold "year2024"; in the top folder, "Docs" on
+// its way to "docs" by a name of process 42's own.
+const std::string kPlaceholderBytes =
+    bytes("\x4f\x27\x00\x00\x00\x03\x00\x00\x00\x49\x6d\x67\x00\x00\x00\x00"
+          "\x08\x00\x00\x00\x79\x65\x61\x72\x32\x30\x32\x34\x02\x01\x00\x00"
+          "\x00\x00\x00\x00\x0a\x09\x00\x00\x00\x00\x00\x00\x07\xdc\xb9\xb4");
+const std::string kAsideBytes =
+    bytes("\x4f\x3d\x00\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00\x44\x6f\x63"
+          "\x73\x1d\x00\x00\x00\x64\x6f\x63\x73\x2e\x76\x65\x6c\x6d\x6f\x72"
+          "\x61\x2d\x72\x65\x73\x70\x65\x6c\x6c\x2d\x30\x30\x30\x30\x30\x30"
+          "\x32\x61\x02\x01\x00\x00\x00\x00\x00\x00\x0c\x0b\x00\x00\x00\x00"
+          "\x00\x00\x96\xcd\x09\xa9");
 const std::string kEndBytes = bytes("\x45\x05\x00\x00\x00\x00\x00\x00\x00\x01\x4b\xd1\x89\xa6");
 const std::string kUndoHeaderBytes =
     bytes("\x48\x52\x00\x00\x00\x02\x75\x6c\x01\xe4\x05\x43\x69\x00\x00\x00"
@@ -59,6 +72,14 @@ const journal::TreeEvent kPart{
     journal::TreeEvent::Kind::Part, "img/2024", kPartRecord, {}, {}, {0x0102, 0x0506}};
 const journal::TreeEvent kFolder{
     journal::TreeEvent::Kind::Folder, "", {}, "Img", "img", {0x0102, 0x0708}};
+const journal::TreeEvent kPlaceholder{
+    journal::TreeEvent::Kind::Own, "Img", {}, {}, "year2024", {0x0102, 0x090a}};
+const journal::TreeEvent kAside{journal::TreeEvent::Kind::Own,
+                                "",
+                                {},
+                                "Docs",
+                                "docs.velmora-respell-0000002a",
+                                {0x0102, 0x0b0c}};
 
 TEST(TreeJournal, WritesVersionTwoByteForByte) {
     std::string out;
@@ -70,6 +91,12 @@ TEST(TreeJournal, WritesVersionTwoByteForByte) {
     out.clear();
     journal::appendTreeEvent(out, kFolder);
     EXPECT_EQ(out, kFolderBytes);
+    out.clear();
+    journal::appendTreeEvent(out, kPlaceholder);
+    EXPECT_EQ(out, kPlaceholderBytes);
+    out.clear();
+    journal::appendTreeEvent(out, kAside);
+    EXPECT_EQ(out, kAsideBytes);
     out.clear();
     journal::appendEnd(out, {0, true});
     EXPECT_EQ(out, kEndBytes);
@@ -110,6 +137,28 @@ TEST(TreeJournal, ReadsVersionTwoAndNeverAsAPassOfOneFolder) {
     ASSERT_TRUE(undo.has_value());
     EXPECT_EQ(undo->operation, journal::Operation::Undo);
     EXPECT_EQ(undo->undoes, kTreeRecord);
+}
+
+TEST(TreeJournal, ReadsWhatAFolderRenameLeavesUnderNamesOfItsOwn) {
+    const std::string record =
+        kMarkBytes + kTreeHeaderBytes + kFolderBytes + kPlaceholderBytes + kAsideBytes + kPartBytes;
+    const auto read = journal::decodeTree(record);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->events.size(), 4u);
+    EXPECT_EQ(read->events[0].kind, journal::TreeEvent::Kind::Folder);
+    EXPECT_EQ(read->events[1].kind, journal::TreeEvent::Kind::Own);
+    EXPECT_EQ(read->events[1].path, "Img");
+    EXPECT_EQ(read->events[1].oldName, "");
+    EXPECT_EQ(read->events[1].newName, "year2024");
+    EXPECT_EQ(read->events[1].folder, (engine::platform::FolderIdentity{0x0102, 0x090a}));
+    EXPECT_EQ(read->events[2].kind, journal::TreeEvent::Kind::Own);
+    EXPECT_EQ(read->events[2].path, "");
+    EXPECT_EQ(read->events[2].oldName, "Docs");
+    EXPECT_EQ(read->events[2].newName, "docs.velmora-respell-0000002a");
+    EXPECT_EQ(read->events[2].folder, (engine::platform::FolderIdentity{0x0102, 0x0b0c}));
+    EXPECT_EQ(read->events[3].kind, journal::TreeEvent::Kind::Part);
+    EXPECT_EQ(read->events[3].record, kPartRecord);
+    EXPECT_FALSE(read->end.has_value());
 }
 
 TEST(TreeJournal, KilledWhileWritingAnEventKeepsTheEventsBefore) {

@@ -80,6 +80,11 @@ const NoteCase kNotes[] = {
      [](PassTrouble& t) { t.stranded("Photo.JPG", ".~velmora-1-0-l-00000000~Photo.JPG"); },
      "Stopped: Photo.JPG is left as .~velmora-1-0-l-00000000~Photo.JPG; the next pass "
      "brings it back"},
+    {"record_of_a_part_gone",
+     [](PassTrouble& t) {
+         t.keptFile(KeptFile{"Sub/", "Sub/", KeptReason::Forgotten, {}});
+     },
+     "Sub/ kept its name: its record is gone"},
     {"undo_found_nothing", [](PassTrouble& t) { t.nothingToUndo(); },
      "Nothing left to take back in this folder"},
     {"no_record",

@@ -17,6 +17,7 @@
 #include <getopt.h>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -222,6 +223,9 @@ public:
                                        ? quotedName(file.newName) + " is held by another entry"
                                    : file.reason == velmora::engine::KeptReason::Changed
                                        ? "not the file the pass renamed, or gone, since the pass"
+                                   : file.reason == velmora::engine::KeptReason::Forgotten
+                                       ? "its record is gone, dropped after later passes over "
+                                         "this folder"
                                        : reasonText(file.error);
         say("kept " + quotedName(file.name) + ": " + reason);
     }
@@ -236,9 +240,13 @@ public:
     }
 
     void recordFailed(std::string_view folder, std::error_code error) override {
-        say("cannot keep a record in " +
+        const std::string text =
+            "cannot keep a record in " +
             (folder.empty() ? std::string("the state folder") : quotedName(folder)) + ": " +
-            reasonText(error) + "; this pass cannot be taken back");
+            reasonText(error) + "; this pass cannot be taken back";
+        // A pass over a tree meets the same trouble in every folder: once.
+        if (recordTroubles_.insert(text).second)
+            say(text);
     }
 
     void stranded(std::string_view oldName, std::string_view now, std::error_code error) override {
@@ -289,6 +297,7 @@ private:
     std::uint32_t row_ = 0;
     bool kept_ = false;
     bool failed_ = false;
+    std::set<std::string> recordTroubles_;
 };
 
 } // namespace
