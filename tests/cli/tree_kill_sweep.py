@@ -104,32 +104,40 @@ RENAMED_FOLDERS = {os.path.basename(path): path for path, what in AFTER.items()
 
 
 def calls_made(where):
-    """How many calls of each kind a whole pass makes, and which writes come
-    right after an empty folder made to hold a folder's new name (the new
-    path by the write's number)."""
+    """How many calls of each kind a whole pass makes."""
     root = tempfile.mkdtemp(dir=where)
     make(root, BEFORE)
     log = os.path.join(root, "log")
     run(["-r", "--folders", os.path.join(root, "site"), "lower"], os.path.join(scratch_root, "count-state"),
         ["strace", "-f", "-qq", "-o", log, "-e", "trace=" + ",".join(CALLS)])
     counts = collections.Counter()
-    windows = {}
+    with open(log) as f:
+        for line in f:
+            name = line.split(None, 1)[1].split("(", 1)[0] if " " in line else ""
+            if name in CALLS:
+                counts[name] += 1
+    shutil.rmtree(root)
+    shutil.rmtree(os.path.join(scratch_root, "count-state"), ignore_errors=True)
+    return counts
+
+
+def killed_in_window(log):
+    """Whether a kill at a write came between making an empty folder to hold
+    a folder's new name and the record's note of it (an 'O' event): the new
+    path if so, from the killed run's own log. Which write that is varies
+    from run to run (a sanitizer build writes to a pipe of its own now and
+    then)."""
     made = None
     with open(log) as f:
         for line in f:
             name = line.split(None, 1)[1].split("(", 1)[0] if " " in line else ""
-            if name not in CALLS:
-                continue
-            counts[name] += 1
             if name == "mkdirat":
                 found = re.search(r'mkdirat\(\d+, "([^"]*)", [0-7]+\)\s+= 0', line)
-                made = RENAMED_FOLDERS.get(found.group(1)) if found else None
-            elif name == "write" and made:
-                windows[counts["write"]] = made
+                made = RENAMED_FOLDERS.get(found.group(1)) if found else made
+            elif name == "write" and re.search(r'write\(\d+, "O', line) and \
+                    not re.search(r"= \?$", line.rstrip()):
                 made = None
-    shutil.rmtree(root)
-    shutil.rmtree(os.path.join(scratch_root, "count-state"), ignore_errors=True)
-    return counts, windows
+    return made
 
 
 def left_in_window(new_path, then):
@@ -150,15 +158,17 @@ def left_in_window(new_path, then):
     return tree
 
 
-def killed_then(where, call, n, then, window):
+def killed_then(where, call, n, then):
     root = tempfile.mkdtemp(dir=where)
     state = tempfile.mkdtemp(dir=scratch_root)
     site = os.path.join(root, "site")
+    log = os.path.join(state, "strace.log")
     try:
         make(root, BEFORE)
         run(["-r", "--folders", site, "lower"], state,
-            ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
+            ["strace", "-f", "-qq", "-o", log, "-e", "trace=" + call + (",mkdirat" if call == "write" else ""),
              "-e", f"inject={call}:signal=KILL:when={n}"])
+        window = killed_in_window(log) if call == "write" else None
         if then == "pass":
             run(["-r", "--folders", site, "lower"], state)
             expected = left_in_window(window, then) if window else AFTER
@@ -179,15 +189,14 @@ def killed_then(where, call, n, then, window):
 
 def sweep(where, label):
     """Every kill on the tree made in `where`; the failures, and how many runs."""
-    counts, windows = calls_made(where)
+    counts = calls_made(where)
     failures = []
     runs = 0
     for call in CALLS:
         for n in range(1, counts[call] + 1):
-            window = windows.get(n) if call == "write" else None
             for then in ("pass", "undo"):
                 runs += 1
-                wrong = killed_then(where, call, n, then, window)
+                wrong = killed_then(where, call, n, then)
                 if wrong:
                     failures.append(f"{label}: killed at {call} #{n}, then {then}: {wrong}")
     return failures, runs
