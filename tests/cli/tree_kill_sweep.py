@@ -9,6 +9,7 @@ mount table where VELMORA_MOUNTS has them (run as root): their drivers
 refuse a rename that may not replace, so a folder's rename there first makes
 an empty folder under the new name and renames over it. A stray folder, or
 a folder under a name of the pass's own, fails the run as a file would.
+VELMORA_TREE_SWEEP_KINDS names the mounts to sweep (default "sshfs bindfs").
 
 Usage: tree_kill_sweep.py VELMORA_CLI SCRATCH [ignoring-case]
 With "ignoring-case" (a SCRATCH on exFAT), the tree holds no twins.
@@ -206,7 +207,7 @@ os.makedirs(scratch_root, exist_ok=True)
 places = [(scratch_root, "scratch")]
 skips = []
 mounts = os.environ.get("VELMORA_MOUNTS", "")
-for kind in ("sshfs", "bindfs"):
+for kind in os.environ.get("VELMORA_TREE_SWEEP_KINDS", "sshfs bindfs").split():
     mounted = os.path.join(mounts, kind)
     if mounts and os.path.exists(os.path.join(mounted, ".velmora-mounted")):
         places.append((mounted, kind))
