@@ -81,12 +81,18 @@ void putName(std::string& out, std::string_view name) {
     out.append(name);
 }
 
+constexpr std::size_t kIdentityBytes = 28;
+
+void writeIdentity(char* to, const platform::FileIdentity& identity) {
+    littleEndian<8>(to, identity.file);
+    littleEndian<8>(to + 8, identity.size);
+    littleEndian<8>(to + 16, static_cast<std::uint64_t>(identity.modified));
+    littleEndian<4>(to + 24, identity.links);
+}
+
 void putIdentity(std::string& out, const platform::FileIdentity& identity) {
-    char bytes[28];
-    littleEndian<8>(bytes, identity.file);
-    littleEndian<8>(bytes + 8, identity.size);
-    littleEndian<8>(bytes + 16, static_cast<std::uint64_t>(identity.modified));
-    littleEndian<4>(bytes + 24, identity.links);
+    char bytes[kIdentityBytes];
+    writeIdentity(bytes, identity);
     out.append(bytes, sizeof bytes);
 }
 
@@ -229,9 +235,9 @@ void appendHeader(std::string& out, const Header& header) {
 void appendPlanned(std::string& out, std::string_view oldName, std::string_view newName,
                    const platform::FileIdentity& identity) {
     // One per file: the frame is written whole in place, not piece by piece.
-    constexpr std::size_t kFixed = 1 + 4 + 4 + 4 + 28 + 4;
+    constexpr std::size_t kFixed = 1 + 4 + 4 + 4 + kIdentityBytes + 4;
     const std::size_t start = out.size();
-    const std::size_t length = 4 + oldName.size() + 4 + newName.size() + 28;
+    const std::size_t length = 4 + oldName.size() + 4 + newName.size() + kIdentityBytes;
     out.resize(start + kFixed + oldName.size() + newName.size());
     char* at = out.data() + start;
     *at++ = 'F';
@@ -242,11 +248,8 @@ void appendPlanned(std::string& out, std::string_view oldName, std::string_view 
         std::memcpy(at + 4, name.data(), name.size());
         at += 4 + name.size();
     }
-    littleEndian<8>(at, identity.file);
-    littleEndian<8>(at + 8, identity.size);
-    littleEndian<8>(at + 16, static_cast<std::uint64_t>(identity.modified));
-    littleEndian<4>(at + 24, identity.links);
-    at += 28;
+    writeIdentity(at, identity);
+    at += kIdentityBytes;
     littleEndian<4>(at, crc32(std::string_view(out.data() + start, 5 + length)));
 }
 
